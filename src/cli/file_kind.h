@@ -1,0 +1,21 @@
+#pragma once
+
+// Which reader a path goes to: the last three characters of the path, compared without regard
+// to case, name the kind. The reader itself then applies its own extension rule, so that a path
+// the tool routes to a reader can still be refused by it (a pose reader wants "pos" exactly).
+
+#include <filesystem>
+#include <string_view>
+
+namespace zqx::cli {
+
+enum class FileKind {
+    Unknown,
+    Settings,   // ini
+    Catalogue,  // def
+};
+
+FileKind FileKindOfPath(const std::filesystem::path& path);
+std::string_view FileKindName(FileKind kind);
+
+}  // namespace zqx::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+// JSON views of the core's records for `zqx70 dump`. Keys are documented in README.md.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/model/servo_table.h"
+
+namespace zqx::cli {
+
+nlohmann::ordered_json ToJson(const CServoParamData& row);
+
+// Serialises with two-space indentation; bytes that are not valid UTF-8 become U+FFFD.
+std::string DumpJson(const nlohmann::ordered_json& value);
+
+}  // namespace zqx::cli

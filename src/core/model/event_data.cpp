@@ -1,0 +1,48 @@
+#include "core/model/event_data.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zqx {
+
+std::array<std::int32_t, tagEVENTDATA::kFieldCount> tagEVENTDATA::Fields() const {
+    return {Event, GxMin, GxMax, GyMin, GyMax, GzMin, GzMax, TimeMs, Assignment};
+}
+
+tagEVENTDATA tagEVENTDATA::FromFields(const std::array<std::int32_t, kFieldCount>& f) {
+    return tagEVENTDATA{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
+}
+
+int CEventData::Add(const tagEVENTDATA& event) {
+    m_records.push_back(event);
+    return Count();
+}
+
+bool CEventData::Remove(std::int32_t eventNumber) {
+    auto it = std::find_if(m_records.begin(), m_records.end(),
+                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
+    if (it == m_records.end()) {
+        return false;
+    }
+    m_records.erase(it);
+    return true;
+}
+
+tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) {
+    return const_cast<tagEVENTDATA*>(std::as_const(*this).Find(eventNumber));
+}
+
+const tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) const {
+    auto it = std::find_if(m_records.begin(), m_records.end(),
+                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
+    return it == m_records.end() ? nullptr : &*it;
+}
+
+const tagEVENTDATA* CEventData::Get(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_records.size()) {
+        return nullptr;
+    }
+    return &m_records[static_cast<std::size_t>(index)];
+}
+
+}  // namespace zqx
