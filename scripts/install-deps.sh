@@ -12,6 +12,8 @@ packages=(
     nlohmann-json3-dev
     # source checks
     clang-format
+    # fuzzing (the "fuzz" CMake preset builds the libFuzzer targets with clang)
+    clang libclang-rt-14-dev
 )
 
 missing=()

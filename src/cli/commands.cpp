@@ -7,6 +7,8 @@
 #include "cli/file_commands.h"
 #include "cli/file_kind.h"
 #include "cli/json_out.h"
+#include "core/model/project_check.h"
+#include "core/model/project_file.h"
 #include "core/shell/language.h"
 
 namespace zqx::cli {
@@ -19,11 +21,17 @@ constexpr const char* kUsage =
     "usage: zqx70 [--lang ja|en] COMMAND ...\n"
     "\n"
     "  check FILE        read FILE and print one line of summary; exit with the reader's status\n"
+    "  check --project DIR_OR_PRJ\n"
+    "                    read a project and every pose, motion and scenario file it lists;\n"
+    "                    report each file that fails and each reference to a missing file\n"
     "  dump FILE         read FILE and print what was read as JSON; same exit status\n"
     "  resave IN OUT     read IN and write it to OUT with the matching writer\n"
     "\n"
     "The kind of FILE is chosen by the last three characters of its path, in any case:\n"
-    "  ini  settings file    def  servo type catalogue\n";
+    "  ini  settings file    def  servo type catalogue    prj  project\n"
+    "  pos  pose             trm  trim set or trimming file\n"
+    "  mtn  motion           sce  scenario\n"
+    "resave PROJECT.prj OUT.prm writes the project's servo parameter table.\n";
 
 int UsageError(std::ostream& err, const std::string& problem = {}) {
     if (!problem.empty()) {
@@ -67,6 +75,42 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "  " << line << "\n";
     }
     return report.status;
+}
+
+// check --project: the project and every file its lists name, with the references between them.
+int CheckProject(const std::string& fileOrFolder, std::ostream& out, std::ostream& err) {
+    const ProjectFileLookup lookup = FindProjectFile(fileOrFolder);
+    if (lookup.path.empty()) {
+        err << "zqx70: " << lookup.message << "\n";
+        return 1;
+    }
+    ComplainIfUnreadable(lookup.path.string(), err);
+    const ProjectBundle bundle = LoadProjectBundle(lookup.path);
+    const std::string name = lookup.path.string();
+    if (!bundle.projectResult.Ok()) {
+        out << name << ": project fails to load (status "
+            << static_cast<int>(bundle.projectResult.status)
+            << "): " << ProjectFileStatusText(bundle.projectResult.status);
+        if (bundle.projectResult.line > 0) {
+            out << " at line " << bundle.projectResult.line;
+        }
+        if (!bundle.projectResult.reason.empty()) {
+            out << ": " << bundle.projectResult.reason;
+        }
+        out << "\n";
+        return static_cast<int>(bundle.projectResult.status);
+    }
+    for (const ProjectProblem& problem : bundle.problems) {
+        out << problem.file.string() << ": " << problem.message << "\n";
+    }
+    out << name << ": " << (bundle.Sound() ? "sound" : "NOT sound") << ": " << bundle.poses.size()
+        << " poses, " << bundle.motions.size() << " motions, " << bundle.scenarios.size()
+        << " scenarios read";
+    if (!bundle.problems.empty()) {
+        out << ", " << bundle.problems.size() << " problem(s)";
+    }
+    out << "\n";
+    return bundle.Sound() ? 0 : 1;
 }
 
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -129,7 +173,10 @@ int Run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     }
     const std::string& command = args.front();
     const std::size_t operands = args.size() - 1;
-    if (command == "check" && operands == 1) {
+    if (command == "check" && operands == 2 && args[1] == "--project") {
+        return CheckProject(args[2], out, err);
+    }
+    if (command == "check" && operands == 1 && args[1] != "--project") {
         return Check(args[1], out, err);
     }
     if (command == "dump" && operands == 1) {

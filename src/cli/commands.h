@@ -11,6 +11,8 @@ namespace zqx::cli {
 
 // Exit status of a usage error (wrong or missing arguments).
 constexpr int kUsageError = 64;
+// Exit status when resave cannot write its output.
+constexpr int kCannotWrite = 73;
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -1,12 +1,21 @@
 #include "cli/file_commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <system_error>
 
 #include "cli/commands.h"
 #include "cli/json_out.h"
+#include "core/model/file_io.h"
+#include "core/model/motion_file.h"
+#include "core/model/pose_file.h"
+#include "core/model/project_file.h"
+#include "core/model/scenario_file.h"
+#include "core/model/servo_param_file.h"
+#include "core/model/trimming_file.h"
 #include "core/shell/init_data.h"
 #include "core/shell/servo_catalogue.h"
+#include "core/shell/ui_text.h"
 
 namespace zqx::cli {
 
@@ -148,15 +157,264 @@ int ResaveSettings(const fs::path& in, const fs::path& out, std::ostream& err) {
         if (ec) {
             err << "zqx70: cannot copy " << in.string() << " to " << out.string() << ": "
                 << ec.message() << "\n";
-            return 2;
+            return kCannotWrite;
         }
     }
     const InitResult saved = init.Save(out);
     if (!saved.Ok()) {
         err << "zqx70: " << out.string() << ": cannot write: " << saved.reason << "\n";
-        return 2;
+        return kCannotWrite;
     }
     return 0;
+}
+
+std::string PoseStatusText(PoseStatus status) {
+    switch (status) {
+        case PoseStatus::Ok:
+            return "read";
+        case PoseStatus::FileError:
+            return "the name does not end in pos or trm, or the file cannot be opened";
+        case PoseStatus::FormatError:
+            return "the header or the count line is not that of a pose or trim file";
+        case PoseStatus::LineLength:
+            return "a servo line is not 26 characters long";
+        case PoseStatus::CountMismatch:
+            return "the number of servo lines differs from the count on line 2";
+        case PoseStatus::NotEmpty:
+            return "the target pose was not empty";
+    }
+    return "unknown status";
+}
+
+std::string MotionStatusText(MotionFileStatus status) {
+    switch (status) {
+        case MotionFileStatus::Ok:
+            return "read";
+        case MotionFileStatus::FileError:
+            return "the name does not end in mtn, or the file cannot be opened";
+        case MotionFileStatus::FormatError:
+            return "the header is not that of a motion file";
+        case MotionFileStatus::BadLine:
+            return "a line has the wrong length or stands where it cannot";
+        case MotionFileStatus::CountMismatch:
+            return "the number of keyframes differs from the count on line 2";
+        case MotionFileStatus::NotEmpty:
+            return "the target motion was not empty";
+    }
+    return "unknown status";
+}
+
+std::string ScenarioStatusText(ScenarioFileStatus status) {
+    switch (status) {
+        case ScenarioFileStatus::Ok:
+            return "read";
+        case ScenarioFileStatus::FileError:
+            return "the name does not end in sce, or the file cannot be opened";
+        case ScenarioFileStatus::FormatError:
+            return "the header is not that of a scenario file";
+        case ScenarioFileStatus::BadLine:
+            return "an entry line has fewer than four fields, or a line is malformed";
+        case ScenarioFileStatus::CountMismatch:
+            return "the number of entries differs from the count on line 2";
+        case ScenarioFileStatus::TooManyFields:
+            return "an entry line has more than four fields";
+        case ScenarioFileStatus::NotEmpty:
+            return "the target scenario was not empty";
+    }
+    return "unknown status";
+}
+
+template <typename Status>
+int Written(Status status, const fs::path& out, std::ostream& err);
+
+// "failed to load (status 3): why. Loading Pose Data failed."
+std::string Failure(int status, const std::string& why, int messageNumber) {
+    return "failed to load (status " + std::to_string(status) + "): " + why + ". " +
+           GetUIText(messageNumber);
+}
+
+constexpr int kMsgLoadPoseFailed = 9;
+constexpr int kMsgLoadMotionFailed = 12;
+constexpr int kMsgLoadScenarioFailed = 19;
+constexpr int kMsgLoadTrimmingFailed = 26;
+constexpr int kMsgLoadProjectFailed = 2;
+
+FileReport ReadProjectFile(const fs::path& path) {
+    FileReport report;
+    CProjectData project;
+    ProgramState program;
+    const ProjectFileResult result = ReadProject(path, project, program);
+    report.status = static_cast<int>(result.status);
+    report.json = ToJson(project, program);
+    if (!result.Ok()) {
+        std::string why(ProjectFileStatusText(result.status));
+        if (result.line > 0) {
+            why += " at line " + std::to_string(result.line);
+        }
+        if (!result.reason.empty()) {
+            why += ": " + result.reason;
+        }
+        report.summary = Failure(report.status, why, kMsgLoadProjectFailed);
+        report.json["error"] = why;
+        return report;
+    }
+    const CServoTable* table = project.ServoTable();
+    report.summary = "project read (version " + std::to_string(result.version) +
+                     "): " + std::to_string(table ? table->Size() : 0) + " servos, " +
+                     std::to_string(project.PoseList.Size()) + " poses, " +
+                     std::to_string(project.MotionList.Size()) + " motions, " +
+                     std::to_string(project.ScenarioList.Size()) + " scenarios";
+    return report;
+}
+
+// resave of a project: OUT ending in "prm" (any case) gets the servo parameter table, any other
+// OUT the project file.
+int ResaveProject(const fs::path& in, const fs::path& out, std::ostream& err) {
+    CProjectData project;
+    ProgramState program;
+    const ProjectFileResult read = ReadProject(in, project, program);
+    if (!read.Ok()) {
+        err << "zqx70: " << in.string() << ": failed to load (status "
+            << static_cast<int>(read.status) << "): " << read.reason << "\n";
+        return static_cast<int>(read.status);
+    }
+    std::string ext = out.string();
+    ext = ext.size() >= 3 ? ext.substr(ext.size() - 3) : ext;
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (ext == "prm") {
+        CServoTable empty;
+        CServoTable& table = project.ServoTable() ? *project.ServoTable() : empty;
+        return Written(SaveServoParamFile(out, table, TodayYYYYMMDD()), out, err);
+    }
+    const ProjectFileResult written = WriteProject(out, project, program);
+    if (!written.Ok()) {
+        err << "zqx70: " << out.string() << ": cannot write (writer status "
+            << static_cast<int>(written.status) << "): " << written.reason << "\n";
+        return kCannotWrite;
+    }
+    return 0;
+}
+
+FileReport ReadPoseFile(const fs::path& path) {
+    FileReport report;
+    CPoseData pose;
+    const PoseStatus status = LoadPose(path, pose);
+    report.status = static_cast<int>(status);
+    report.json = ToJson(pose);
+    if (status != PoseStatus::Ok) {
+        report.summary = Failure(report.status, PoseStatusText(status), kMsgLoadPoseFailed);
+        return report;
+    }
+    report.summary = std::string(pose.Kind == PoseKind::TrimSet ? "trim set" : "pose") +
+                     " read: " + std::to_string(pose.Size()) + " servos";
+    return report;
+}
+
+FileReport ReadMotionFile(const fs::path& path) {
+    FileReport report;
+    CMotionData motion;
+    const MotionFileStatus status = LoadMotion(path, motion);
+    report.status = static_cast<int>(status);
+    report.json = ToJson(motion);
+    if (status != MotionFileStatus::Ok) {
+        report.summary = Failure(report.status, MotionStatusText(status), kMsgLoadMotionFailed);
+        return report;
+    }
+    report.summary = "motion read: " + std::to_string(motion.KeyframeCount()) + " keyframes, " +
+                     std::to_string(motion.PoseNameCount()) + " pose references, length " +
+                     std::to_string(motion.MotionLength()) + " ticks";
+    return report;
+}
+
+FileReport ReadScenarioFile(const fs::path& path) {
+    FileReport report;
+    CScenarioData scenario;
+    const ScenarioFileStatus status = LoadScenario(path, scenario);
+    report.status = static_cast<int>(status);
+    report.json = ToJson(scenario);
+    if (status != ScenarioFileStatus::Ok) {
+        report.summary = Failure(report.status, ScenarioStatusText(status), kMsgLoadScenarioFailed);
+        return report;
+    }
+    report.summary = "scenario read: " + std::to_string(scenario.Size()) + " entries, length " +
+                     std::to_string(scenario.Length()) + " ticks";
+    return report;
+}
+
+FileReport ReadTrimming(const fs::path& path) {
+    FileReport report;
+    const TrimmingFileResult result = ReadTrimmingFile(path);
+    report.status = static_cast<int>(result.status);
+    report.json = {{"kind", "trimmingFile"}, {"trims", result.trims}};
+    if (result.status != TrimmingFileStatus::Ok) {
+        report.summary =
+            Failure(report.status, "the file cannot be opened", kMsgLoadTrimmingFailed);
+        return report;
+    }
+    report.summary = "trimming file read: 48 trims";
+    return report;
+}
+
+// Writes with a data-file writer; 0, or kCannotWrite with a message.
+template <typename Status>
+int Written(Status status, const fs::path& out, std::ostream& err) {
+    if (static_cast<int>(status) == 0) {
+        return 0;
+    }
+    err << "zqx70: " << out.string() << ": cannot write (writer status " << static_cast<int>(status)
+        << ")\n";
+    return kCannotWrite;
+}
+
+template <typename Status, typename Text>
+int ReadFailed(Status status, const fs::path& in, Text text, std::ostream& err) {
+    err << "zqx70: " << in.string() << ": failed to load (status " << static_cast<int>(status)
+        << "): " << text(status) << "\n";
+    return static_cast<int>(status);
+}
+
+int ResaveData(FileKind kind, const fs::path& in, const fs::path& out, std::ostream& err) {
+    const std::string today = TodayYYYYMMDD();
+    switch (kind) {
+        case FileKind::Pose:
+        case FileKind::TrimSet: {
+            CPoseData pose;
+            const PoseStatus st = LoadPose(in, pose);
+            if (st != PoseStatus::Ok) {
+                return ReadFailed(st, in, PoseStatusText, err);
+            }
+            return Written(SavePose(out, pose, today), out, err);
+        }
+        case FileKind::Motion: {
+            CMotionData motion;
+            const MotionFileStatus st = LoadMotion(in, motion);
+            if (st != MotionFileStatus::Ok) {
+                return ReadFailed(st, in, MotionStatusText, err);
+            }
+            return Written(SaveMotion(out, motion, today), out, err);
+        }
+        case FileKind::Scenario: {
+            CScenarioData scenario;
+            const ScenarioFileStatus st = LoadScenario(in, scenario);
+            if (st != ScenarioFileStatus::Ok) {
+                return ReadFailed(st, in, ScenarioStatusText, err);
+            }
+            return Written(SaveScenario(out, scenario, today), out, err);
+        }
+        case FileKind::TrimmingFile: {
+            const TrimmingFileResult r = ReadTrimmingFile(in);
+            if (r.status != TrimmingFileStatus::Ok) {
+                err << "zqx70: " << in.string() << ": cannot open\n";
+                return static_cast<int>(r.status);
+            }
+            return Written(WriteTrimmingFile(out, r.trims), out, err);
+        }
+        default:
+            break;
+    }
+    return kUsageError;
 }
 
 }  // namespace
@@ -167,6 +425,17 @@ FileReport ReadFileForReport(FileKind kind, const fs::path& path) {
             return ReadSettings(path);
         case FileKind::Catalogue:
             return ReadCatalogue(path);
+        case FileKind::Pose:
+        case FileKind::TrimSet:
+            return ReadPoseFile(path);
+        case FileKind::TrimmingFile:
+            return ReadTrimming(path);
+        case FileKind::Motion:
+            return ReadMotionFile(path);
+        case FileKind::Scenario:
+            return ReadScenarioFile(path);
+        case FileKind::Project:
+            return ReadProjectFile(path);
         case FileKind::Unknown:
             break;
     }
@@ -180,6 +449,14 @@ int ResaveFile(FileKind kind, const fs::path& in, const fs::path& out, std::ostr
         case FileKind::Catalogue:
             err << "zqx70: servo catalogues are only read, never written\n";
             return kUsageError;
+        case FileKind::Pose:
+        case FileKind::TrimSet:
+        case FileKind::TrimmingFile:
+        case FileKind::Motion:
+        case FileKind::Scenario:
+            return ResaveData(kind, in, out, err);
+        case FileKind::Project:
+            return ResaveProject(in, out, err);
         case FileKind::Unknown:
             break;
     }

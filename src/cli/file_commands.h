@@ -25,7 +25,8 @@ struct FileReport {
 FileReport ReadFileForReport(FileKind kind, const std::filesystem::path& path);
 
 // Reads IN with the kind's reader and writes it to OUT with the matching writer. Returns the exit
-// status: 0, the reader's failure status, or 2 when OUT cannot be written; messages go to err.
+// status: 0, the reader's failure status, or kCannotWrite when OUT cannot be written; messages go
+// to err.
 int ResaveFile(FileKind kind, const std::filesystem::path& in, const std::filesystem::path& out,
                std::ostream& err);
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "core/model/trimming_file.h"
+
 namespace zqx::cli {
 
 FileKind FileKindOfPath(const std::filesystem::path& path) {
@@ -20,6 +22,21 @@ FileKind FileKindOfPath(const std::filesystem::path& path) {
     if (last == "def") {
         return FileKind::Catalogue;
     }
+    if (last == "pos") {
+        return FileKind::Pose;
+    }
+    if (last == "trm") {
+        return IsTrimmingFile(path) ? FileKind::TrimmingFile : FileKind::TrimSet;
+    }
+    if (last == "mtn") {
+        return FileKind::Motion;
+    }
+    if (last == "sce") {
+        return FileKind::Scenario;
+    }
+    if (last == "prj") {
+        return FileKind::Project;
+    }
     return FileKind::Unknown;
 }
 
@@ -29,6 +46,18 @@ std::string_view FileKindName(FileKind kind) {
             return "settings file";
         case FileKind::Catalogue:
             return "servo catalogue";
+        case FileKind::Pose:
+            return "pose file";
+        case FileKind::TrimSet:
+            return "trim set";
+        case FileKind::TrimmingFile:
+            return "trimming file";
+        case FileKind::Motion:
+            return "motion file";
+        case FileKind::Scenario:
+            return "scenario file";
+        case FileKind::Project:
+            return "project file";
         case FileKind::Unknown:
             break;
     }

@@ -11,10 +11,17 @@ namespace zqx::cli {
 
 enum class FileKind {
     Unknown,
-    Settings,   // ini
-    Catalogue,  // def
+    Settings,      // ini
+    Catalogue,     // def
+    Pose,          // pos
+    TrimSet,       // trm
+    TrimmingFile,  // trm whose first line is the trimming file header
+    Motion,        // mtn
+    Scenario,      // sce
+    Project,       // prj
 };
 
+// A "trm" path is a trimming file when its first line says so, else a trim set.
 FileKind FileKindOfPath(const std::filesystem::path& path);
 std::string_view FileKindName(FileKind kind);
 

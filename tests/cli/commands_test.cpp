@@ -18,6 +18,7 @@ using test::ScratchDir;
 
 const std::string kShippedIni = std::string(ZQX_SOURCE_DIR) + "/data/ZaziraDavaroZQX70.ini";
 const std::string kShippedDef = std::string(ZQX_SOURCE_DIR) + "/data/Data/Servo/Servo.def";
+const std::string kDemo = std::string(ZQX_SOURCE_DIR) + "/samples/demo";
 
 struct RunResult {
     int status;
@@ -151,6 +152,115 @@ TEST(CommandsTest, CatalogueProblemsGiveTheReaderStatus) {
 
     const RunResult resave = RunTool({"resave", (dir.Path() / "cat/Servo.def").string(), "x.def"});
     EXPECT_EQ(resave.status, kUsageError);
+}
+
+TEST(CommandsTest, DemoProjectIsSound) {
+    const RunResult byFolder = RunTool({"check", "--project", kDemo});
+    EXPECT_EQ(byFolder.status, 0) << byFolder.out << byFolder.err;
+    EXPECT_NE(byFolder.out.find("sound: 7 poses, 3 motions, 1 scenarios"), std::string::npos)
+        << byFolder.out;
+    EXPECT_EQ(RunTool({"check", "--project", kDemo + "/demo.prj"}).status, 0);
+
+    // Every file of the demo also checks on its own.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kDemo)) {
+        if (entry.is_regular_file()) {
+            const RunResult r = RunTool({"check", entry.path().string()});
+            EXPECT_EQ(r.status, 0) << entry.path() << r.out << r.err;
+        }
+    }
+}
+
+// A copy of the demo project in a scratch folder, to break on purpose.
+std::filesystem::path CopyOfDemo(const ScratchDir& dir) {
+    const auto copy = dir.Path() / "demo";
+    std::filesystem::copy(kDemo, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+TEST(CommandsTest, CheckProjectReportsBrokenFilesAndDanglingReferences) {
+    ScratchDir dir;
+    const auto copy = CopyOfDemo(dir);
+    std::filesystem::remove(copy / "Pose" / "bow.pos");
+    // A motion that names a pose outside the project, and a scenario entry naming no motion.
+    std::string bow = ReadBytes(copy / "Motion" / "bow.mtn");
+    bow.replace(bow.find("PNMEbow.pos"), 11, "PNMEjump.pos");
+    dir.Write("demo/Motion/bow.mtn", bow);
+    std::string show = ReadBytes(copy / "Scenario" / "show.sce");
+    show.replace(show.find("squat.mtn"), 9, "dance.mtn");
+    dir.Write("demo/Scenario/show.sce", show);
+
+    const RunResult r = RunTool({"check", "--project", copy.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("bow.pos: pose file fails to load"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"jump.pos\", which is not in the project"), std::string::npos);
+    EXPECT_NE(r.out.find("\"dance.mtn\", which is not in the project"), std::string::npos);
+    EXPECT_NE(r.out.find("3 problem(s)"), std::string::npos) << r.out;
+
+    // No project file, or two of them, in the folder.
+    std::filesystem::copy_file(copy / "demo.prj", copy / "other.prj");
+    EXPECT_EQ(RunTool({"check", "--project", copy.string()}).status, 1);
+    EXPECT_EQ(RunTool({"check", "--project", (dir.Path() / "nothing").string()}).status, 1);
+}
+
+TEST(CommandsTest, DataFilesGiveTheirReadersOwnStatus) {
+    ScratchDir dir;
+    const std::string pose = ReadBytes(kDemo + "/Pose/stand.pos");
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int status;
+    };
+    std::string shortLine = pose;
+    shortLine.erase(shortLine.find("S002") + 25, 1);  // a 25-character servo line
+    const std::vector<Case> cases = {
+        {"stand.POS", pose, 1},  // routed to the pose reader, which wants "pos" exactly
+        {"short.pos", shortLine, 3},
+        {"abcmtn", ReadBytes(kDemo + "/Motion/bow.mtn"), 0},  // read as a motion
+        {"bad.sce", "ZQX7SCENTX000120261212\n1\n3,200,50\n", 3},
+        {"garbage.prj", std::string("\x01\x02\xff\n\0\0", 6), 2},
+        {"trim.trm", "MOTION_EDITOR_TRIMMING_FILE,ZQX70,2.2.0.1\r\n5\r\n-7\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir.Write(c.name, c.bytes);
+        EXPECT_EQ(RunTool({"check", path.string()}).status, c.status) << c.name;
+        const RunResult dump = RunTool({"dump", path.string()});
+        EXPECT_EQ(dump.status, c.status) << c.name;
+        EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(dump.out))) << c.name;
+    }
+    const RunResult trimming = RunTool({"dump", (dir.Path() / "trim.trm").string()});
+    const auto json = nlohmann::json::parse(trimming.out);
+    EXPECT_EQ(json["kind"], "trimmingFile");
+    EXPECT_EQ(json["trims"][1], -7);
+    EXPECT_EQ(json["trims"][47], -7);  // a short file repeats its last value
+}
+
+TEST(CommandsTest, ResaveRoundTripsEveryKindOfTheDemo) {
+    ScratchDir dir;
+    // Written again, every file has the same bytes apart from the date in a data file header.
+    for (const std::string rel :
+         {"demo.prj", "trim0000.trm", "Pose/crouch.pos", "Motion/greet.mtn", "Scenario/show.sce"}) {
+        const auto out = dir.Path() / std::filesystem::path(rel).filename();
+        const RunResult r = RunTool({"resave", kDemo + "/" + rel, out.string()});
+        ASSERT_EQ(r.status, 0) << rel << r.err;
+        std::string expected = ReadBytes(kDemo + "/" + rel);
+        std::string written = ReadBytes(out);
+        if (rel != "demo.prj") {
+            expected.replace(14, 8, "YYYYMMDD");
+            written.replace(14, 8, "YYYYMMDD");
+        }
+        EXPECT_EQ(written, expected) << rel;
+    }
+
+    const auto prm = dir.Path() / "init0000.prm";
+    ASSERT_EQ(RunTool({"resave", kDemo + "/demo.prj", prm.string()}).status, 0);
+    const std::string table = ReadBytes(prm);
+    EXPECT_EQ(table.substr(4, 4), "PRAM");
+    EXPECT_NE(table.find("\n20\n// Id, Name, Part,"), std::string::npos);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 23);
+
+    const RunResult unwritable =
+        RunTool({"resave", kDemo + "/demo.prj", (dir.Path() / "no/such/folder/x.prj").string()});
+    EXPECT_EQ(unwritable.status, kCannotWrite);
 }
 
 }  // namespace

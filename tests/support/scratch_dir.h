@@ -47,6 +47,15 @@ public:
         return p;
     }
 
+    // Number of entries in the folder (a failed save must leave no temporary file behind).
+    int EntryCount() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_path)) {
+            ++n;
+        }
+        return n;
+    }
+
 private:
     std::filesystem::path m_path;
 };

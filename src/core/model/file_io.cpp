@@ -60,8 +60,8 @@ std::optional<std::string_view> LineSplitter::Next() {
 WriteStatus WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device rd;
-    const fs::path temp =
-        folder / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000u));
+    // A short name of its own, so that a target name near the length limit still saves.
+    const fs::path temp = folder / (".zqx-save-" + std::to_string(rd()) + ".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {

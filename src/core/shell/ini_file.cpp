@@ -1,5 +1,7 @@
 #include "core/shell/ini_file.h"
 
+#include "core/model/data_file_text.h"
+
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -136,31 +138,7 @@ std::string_view IniStatusText(IniStatus status) {
 }
 
 std::int32_t ParseIniInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulate the magnitude, stopping once it is past every int32 value.
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (magnitude <= kLimit) {
-            magnitude = magnitude * 10 + (text[i] - '0');
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
+    return ParseLeadingDecimal(text);
 }
 
 IniStatus IniFile::Load(const std::filesystem::path& path) {

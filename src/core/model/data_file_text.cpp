@@ -1,0 +1,85 @@
+#include "core/model/data_file_text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zqx {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+LeadingDecimal ScanLeadingDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // The magnitude stops growing once it is past every int32 value.
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    LeadingDecimal result;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        result.digits = true;
+        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit + 1);
+    }
+    std::int64_t value = negative ? -magnitude : magnitude;
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    result.overflow = value < kMin || value > kMax;
+    result.value = static_cast<std::int32_t>(std::clamp(value, kMin, kMax));
+    return result;
+}
+
+std::int32_t ParseLeadingDecimal(std::string_view text) {
+    return ScanLeadingDecimal(text).value;
+}
+
+std::optional<std::int32_t> ParseCountLine(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) {
+            value = std::numeric_limits<std::int32_t>::max();
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool IsHeaderDate(std::string_view date) {
+    if (date.size() != 8) {
+        return false;
+    }
+    for (const char c : date) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace zqx

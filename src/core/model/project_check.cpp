@@ -1,0 +1,121 @@
+#include "core/model/project_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/model/motion_file.h"
+#include "core/model/pose_file.h"
+#include "core/model/scenario_file.h"
+
+namespace zqx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasPrjExtension(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".prj";
+}
+
+bool Listed(const CFileListData& list, const std::string& name) {
+    return list.IdOfName(name) != CFileListData::kNone;
+}
+
+}  // namespace
+
+ProjectFileLookup FindProjectFile(const fs::path& fileOrFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(fileOrFolder, ec)) {
+        return {fileOrFolder, {}};
+    }
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(fileOrFolder, ec)) {
+        if (entry.is_regular_file(ec) && HasPrjExtension(entry.path())) {
+            found.push_back(entry.path());
+        }
+    }
+    if (found.size() == 1) {
+        return {found.front(), {}};
+    }
+    if (found.empty()) {
+        return {{}, "no project file (.prj) in " + fileOrFolder.string()};
+    }
+    std::sort(found.begin(), found.end());
+    std::string names;
+    for (const fs::path& p : found) {
+        names += (names.empty() ? "" : ", ") + p.filename().string();
+    }
+    return {{},
+            "several project files in " + fileOrFolder.string() + " (" + names +
+                "): name the one to check"};
+}
+
+ProjectBundle LoadProjectBundle(const fs::path& prjPath) {
+    ProjectBundle bundle;
+    bundle.projectResult = ReadProject(prjPath, bundle.project, bundle.program);
+    if (!bundle.projectResult.Ok()) {
+        return bundle;
+    }
+    CProjectData& project = bundle.project;
+    project.SetProjectFolder(prjPath.has_parent_path() ? prjPath.parent_path() : fs::path("."));
+
+    for (const tagFILELISTDATA& record : project.PoseList.Records()) {
+        const fs::path path = project.PoseFolder() / record.Name;
+        CPoseData pose;
+        const PoseStatus status = LoadPose(path, pose);
+        if (status != PoseStatus::Ok) {
+            bundle.problems.push_back({path, "pose file fails to load (status " +
+                                                 std::to_string(static_cast<int>(status)) + ")"});
+            continue;
+        }
+        bundle.poses.emplace_back(record.Name, std::move(pose));
+    }
+
+    for (const tagFILELISTDATA& record : project.MotionList.Records()) {
+        const fs::path path = project.MotionFolder() / record.Name;
+        CMotionData motion;
+        const MotionFileStatus status = LoadMotion(path, motion);
+        if (status != MotionFileStatus::Ok) {
+            bundle.problems.push_back({path, "motion file fails to load (status " +
+                                                 std::to_string(static_cast<int>(status)) + ")"});
+            continue;
+        }
+        for (const tagMOTIONDATA& keyframe : motion.Keyframes()) {
+            for (const CPoseNameData& ref : keyframe.Poses) {
+                if (!Listed(project.PoseList, ref.Name())) {
+                    bundle.problems.push_back({path, "keyframe at " +
+                                                         std::to_string(keyframe.Time()) +
+                                                         " refers to pose \"" + ref.Name() +
+                                                         "\", which is not in the project"});
+                }
+            }
+        }
+        bundle.motions.emplace_back(record.Name, std::move(motion));
+    }
+
+    for (const tagFILELISTDATA& record : project.ScenarioList.Records()) {
+        const fs::path path = project.ScenarioFolder() / record.Name;
+        CScenarioData scenario;
+        const ScenarioFileStatus status = LoadScenario(path, scenario);
+        if (status != ScenarioFileStatus::Ok) {
+            bundle.problems.push_back({path, "scenario file fails to load (status " +
+                                                 std::to_string(static_cast<int>(status)) + ")"});
+            continue;
+        }
+        for (const tagSCENARIODATA& entry : scenario.Entries()) {
+            if (!Listed(project.MotionList, entry.MotionName)) {
+                bundle.problems.push_back({path, "entry " + std::to_string(entry.ID) +
+                                                     " refers to motion \"" + entry.MotionName +
+                                                     "\", which is not in the project"});
+            }
+        }
+        bundle.scenarios.emplace_back(record.Name, std::move(scenario));
+    }
+    return bundle;
+}
+
+}  // namespace zqx
