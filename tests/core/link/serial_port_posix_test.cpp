@@ -1,0 +1,235 @@
+#include "core/link/serial_port_posix.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/link/clock.h"
+#include "core/link/robot_port.h"
+#include "support/scratch_dir.h"
+
+namespace zqx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A pseudo-terminal: the test talks on the master side, the code under test opens the slave by
+// its path like any serial device. Set-up fails when the system has no pseudo-terminals left.
+class Pty {
+public:
+    Pty() {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) {
+            const char* name = ptsname(m_master);
+            if (name != nullptr) {
+                m_slavePath = name;
+            }
+        }
+    }
+    ~Pty() { CloseMaster(); }
+    void CloseMaster() {
+        if (m_master >= 0) {
+            close(m_master);
+            m_master = -1;
+        }
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool Ok() const { return !m_slavePath.empty(); }
+    const std::string& SlavePath() const { return m_slavePath; }
+
+    void Send(const Bytes& bytes) const {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Reads from the master until `count` bytes came or the time is up.
+    Bytes Receive(std::size_t count, int timeoutMs = 1000) const {
+        Bytes got;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (got.size() < count && std::chrono::steady_clock::now() < end) {
+            pollfd pfd{m_master, POLLIN, 0};
+            if (poll(&pfd, 1, 10) > 0) {
+                std::uint8_t buf[512];
+                const ssize_t n = read(m_master, buf, sizeof buf);
+                if (n > 0) {
+                    got.insert(got.end(), buf, buf + n);
+                }
+            }
+        }
+        return got;
+    }
+    // The slave's line settings (termios requests on the master act on the slave).
+    termios SlaveSettings() const {
+        termios tio{};
+        tcgetattr(m_master, &tio);
+        return tio;
+    }
+
+private:
+    int m_master = -1;
+    std::string m_slavePath;
+};
+
+// Takes what the port receives until `count` bytes came or the time is up.
+Bytes Collect(SerialPort& port, std::size_t count, int timeoutMs = 1000) {
+    Bytes got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (got.size() < count && std::chrono::steady_clock::now() < end) {
+        port.WaitReadable(10);
+        const int queued = port.QueuedCount();
+        if (queued > 0) {
+            Bytes chunk(static_cast<std::size_t>(queued));
+            chunk.resize(static_cast<std::size_t>(port.ReadQueued(chunk.data(), queued)));
+            got.insert(got.end(), chunk.begin(), chunk.end());
+        }
+    }
+    return got;
+}
+
+TEST(PosixSerialPort, OpensAPseudoTerminalExclusively) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    auto first = OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone), nullptr);
+    first.reset();
+    // Closing gives the device back.
+    EXPECT_NE(OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone), nullptr);
+}
+
+TEST(PosixSerialPort, RefusesWhatIsNotAUsableTerminal) {
+    test::ScratchDir dir;
+    const auto file = dir.Write("plain.txt", "not a tty");
+    EXPECT_EQ(OpenSerialDevice((dir.Path() / "no-such-device").string(), 115200, 8, 0), nullptr);
+    EXPECT_EQ(OpenSerialDevice(file.string(), 115200, 8, 0), nullptr);
+    EXPECT_EQ(OpenSerialDevice("", 115200, 8, 0), nullptr);
+
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    struct Case {
+        int baud, byteSize, parity;
+    };
+    const int refused[][3] = {{12345, 8, 0},  {0, 8, 0},      {14400, 8, 0},  {115200, 9, 0},
+                              {115200, 4, 0}, {115200, 8, 3}, {115200, 8, -1}};
+    for (const auto& f : refused) {
+        termios tio{};
+        EXPECT_FALSE(ApplyLineFormat(tio, f[0], f[1], f[2])) << f[0] << " " << f[1] << " " << f[2];
+    }
+}
+
+TEST(PosixSerialPort, SetsTheLineFormatOfTheDevice) {
+    // A pseudo-terminal keeps only some of the settings (it has no real line); rate and raw mode
+    // are among them.
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    const auto port = OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(port, nullptr);
+    const termios tio = pty.SlaveSettings();
+    EXPECT_EQ(cfgetospeed(&tio), B115200);
+    EXPECT_EQ(tio.c_cflag & CSIZE, CS8);
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(tio.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+}
+
+TEST(PosixSerialPort, CarriesEveryByteValueUnchangedBothWays) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    const auto port = OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(port, nullptr);
+
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i) {
+        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    }
+    pty.Send(all);
+    // Queued input is counted before anything is read.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (port->QueuedCount() < 256 && std::chrono::steady_clock::now() < end) {
+        port->WaitReadable(10);
+    }
+    EXPECT_EQ(port->QueuedCount(), 256);
+    EXPECT_EQ(Collect(*port, 256), all);
+    EXPECT_EQ(port->QueuedCount(), 0);
+
+    EXPECT_EQ(port->Write(all.data(), 256), 256);
+    EXPECT_EQ(pty.Receive(256), all);
+}
+
+TEST(PosixSerialPort, WaitReadableReturnsEarlyOnlyWhenInputIsThere) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    const auto port = OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(port, nullptr);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port->ReadQueued(&byte, 1), 0);  // nothing queued: no wait, nothing read
+
+    auto start = std::chrono::steady_clock::now();
+    port->WaitReadable(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+
+    start = std::chrono::steady_clock::now();
+    pty.Send({0x42});
+    port->WaitReadable(2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(port->ReadQueued(&byte, 1), 1);
+    EXPECT_EQ(byte, 0x42);
+
+    // The other side hangs up: the line reports that at once, and still the wait is kept.
+    pty.CloseMaster();
+    start = std::chrono::steady_clock::now();
+    port->WaitReadable(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(port->QueuedCount(), 0);
+}
+
+TEST(RobotPortOnPty, OpensByMappedNameDrainsStaleInputAndReads) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    PortNameMap ports;
+    ports.SetDevice(7, pty.SlavePath());
+
+    // Bytes the board sends right after the port opens are stale and must be thrown away.
+    std::thread board([&pty] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pty.Send({0xDE, 0xAD});
+    });
+    const auto start = std::chrono::steady_clock::now();
+    auto port = OpenRobotPort("COM7", 115200, 8, kParityNone, ports);
+    const auto took = std::chrono::steady_clock::now() - start;
+    board.join();
+    ASSERT_NE(port, nullptr);
+    EXPECT_GE(took, std::chrono::milliseconds(kOpenDrainMs));
+    EXPECT_EQ(port->QueuedCount(), 0);
+
+    // The name of an open device cannot be opened twice.
+    EXPECT_EQ(OpenRobotPort(pty.SlavePath(), 115200, 8, kParityNone, ports), nullptr);
+
+    pty.Send({1, 2, 3, 4, 5});
+    std::uint8_t dest[8] = {};
+    EXPECT_EQ(ReadPort(port.get(), dest, 5, 500), 5);
+    EXPECT_EQ(Bytes(dest, dest + 5), (Bytes{1, 2, 3, 4, 5}));
+    const auto waitStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadPort(port.get(), dest, 1, 80), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - waitStart, std::chrono::milliseconds(80));
+
+    const std::uint8_t frame[] = {'A', 0};
+    EXPECT_EQ(WritePort(port.get(), frame, 2), 2);
+    EXPECT_EQ(pty.Receive(2), (Bytes{'A', 0}));
+    EXPECT_EQ(CloseRobotPort(port), 1);
+    EXPECT_EQ(port, nullptr);
+}
+
+}  // namespace
+}  // namespace zqx
