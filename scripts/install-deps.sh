@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # command-line tool
     nlohmann-json3-dev
+    # the external flash programmer, and an independent Intel HEX reader for the tests
+    avrdude srecord
     # source checks
     clang-format
     # fuzzing (the "fuzz" CMake preset builds the libFuzzer targets with clang)
