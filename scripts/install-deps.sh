@@ -16,6 +16,13 @@ packages=(
     clang-format
     # fuzzing (the "fuzz" CMake preset builds the libFuzzer targets with clang)
     clang libclang-rt-14-dev
+    # the editor: Qt 6 Widgets and Qt Test, their platform plugins (xcb, offscreen), OpenGL
+    # headers that Qt's CMake files ask for, and a font with Japanese glyphs
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-ipafont-gothic
+    # Japanese texts of the toolkit's own dialogs (file dialogs)
+    qt6-translations-l10n
+    # a display for the editor on machines without one (run.sh, screenshots)
+    xvfb xauth
 )
 
 missing=()

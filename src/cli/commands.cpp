@@ -6,7 +6,9 @@
 
 #include "cli/file_commands.h"
 #include "cli/file_kind.h"
+#include "cli/image_command.h"
 #include "cli/json_out.h"
+#include "cli/robot_command.h"
 #include "core/model/project_check.h"
 #include "core/model/project_file.h"
 #include "core/shell/language.h"
@@ -31,13 +33,14 @@ constexpr const char* kUsage =
     "  ini  settings file    def  servo type catalogue    prj  project\n"
     "  pos  pose             trm  trim set or trimming file\n"
     "  mtn  motion           sce  scenario\n"
-    "resave PROJECT.prj OUT.prm writes the project's servo parameter table.\n";
+    "resave PROJECT.prj OUT.prm writes the project's servo parameter table.\n"
+    "\n";
 
 int UsageError(std::ostream& err, const std::string& problem = {}) {
     if (!problem.empty()) {
         err << "zqx70: " << problem << "\n";
     }
-    err << kUsage;
+    err << kUsage << ImageUsageText() << RobotUsageText();
     return kUsageError;
 }
 
@@ -146,7 +149,7 @@ int Run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         std::string option = args.front();
         args.erase(args.begin());
         if (option == "--help" || option == "-h") {
-            out << kUsage;
+            out << kUsage << ImageUsageText() << RobotUsageText();
             return 0;
         }
         std::string value;
@@ -172,6 +175,15 @@ int Run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
         return UsageError(err);
     }
     const std::string& command = args.front();
+    if (command == "robot") {
+        return RunRobot(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (command == "image") {
+        return RunImage(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (command == "transfer") {
+        return RunTransfer(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
     const std::size_t operands = args.size() - 1;
     if (command == "check" && operands == 2 && args[1] == "--project") {
         return CheckProject(args[2], out, err);

@@ -1,5 +1,8 @@
 #include "sim/frame_parser.h"
 
+#include "sim/stk500.h"
+#include "sim/stk500v2.h"
+
 namespace zqx::sim {
 
 namespace {
@@ -41,6 +44,10 @@ const char* FrameKindName(FrameKind kind) {
             return "relay";
         case FrameKind::RelayWithReply:
             return "relay-reply";
+        case FrameKind::Stk500:
+            return "stk500";
+        case FrameKind::Stk500v2:
+            return "stk500v2";
         case FrameKind::Dropped:
             return "dropped";
     }
@@ -59,6 +66,7 @@ void FrameParser::Reset(std::vector<BoardFrame>& frames) {
     m_dropped.insert(m_dropped.end(), m_frame.begin(), m_frame.end());
     m_frame.clear();
     m_state = State::Lead;
+    m_line = Line::Board;
     FlushDropped(frames);
 }
 
@@ -79,12 +87,32 @@ void FrameParser::TakeByte(std::uint8_t byte, std::vector<BoardFrame>& frames) {
                 Complete(m_kind, frames);
             }
             return;
+        case State::BootLoader:
+            TakeBootLoaderByte(byte, frames);
+            return;
     }
 }
 
-// The one place that decides what a lead byte starts; another protocol spoken on the same line
-// (a boot loader's, say) would be told apart here.
+// The one place that decides what a lead byte starts, for the board and for its boot loader.
 void FrameParser::StartFrame(std::uint8_t lead, std::vector<BoardFrame>& frames) {
+    if (m_line == Line::Stk500) {
+        StartBootLoaderFrame(FrameKind::Stk500, lead, frames);
+        return;
+    }
+    if (lead == stk500v2::kMessageStart && (m_withBootLoader || m_line == Line::Stk500v2)) {
+        StartBootLoaderFrame(FrameKind::Stk500v2, lead, frames);
+        return;
+    }
+    if (m_line == Line::Stk500v2) {
+        m_dropped.push_back(lead);
+        return;
+    }
+    if (lead == stk500::kGetSync && m_withBootLoader) {
+        FlushDropped(frames);
+        m_frame.assign(1, lead);
+        m_state = State::SubCommand;
+        return;
+    }
     switch (lead) {
         case kLeadAttention:
         case kLeadResume:
@@ -124,6 +152,9 @@ void FrameParser::TakeSubCommand(std::uint8_t byte, std::vector<BoardFrame>& fra
     } else if (lead == kLeadTrims && (byte == 'G' || byte == 'R')) {
         m_frame.push_back(byte);
         Complete(byte == 'G' ? FrameKind::GetTrims : FrameKind::ReloadTrims, frames);
+    } else if (lead == stk500::kGetSync && byte == stk500::kSyncCrcEop) {
+        m_frame.push_back(byte);
+        Complete(FrameKind::Stk500, frames);
     } else if (lead == kLeadTrims && byte == 'S') {
         m_frame.push_back(byte);
         m_kind = FrameKind::SetTrims;
@@ -157,6 +188,30 @@ void FrameParser::TakeLength(std::uint8_t byte, std::vector<BoardFrame>& frames)
     ExpectBody(byte, frames);
 }
 
+void FrameParser::StartBootLoaderFrame(FrameKind kind, std::uint8_t lead,
+                                       std::vector<BoardFrame>& frames) {
+    FlushDropped(frames);
+    m_kind = kind;
+    m_frame.clear();
+    m_frameSize = 0;
+    m_state = State::BootLoader;
+    TakeBootLoaderByte(lead, frames);
+}
+
+void FrameParser::TakeBootLoaderByte(std::uint8_t byte, std::vector<BoardFrame>& frames) {
+    m_frame.push_back(byte);
+    if (m_frameSize == 0) {
+        m_frameSize = m_kind == FrameKind::Stk500
+                          ? Stk500CommandSize(m_frame.data(), m_frame.size())
+                          : Stk500v2MessageSize(m_frame.data(), m_frame.size());
+    }
+    if (m_frameSize == kStk500v2NotAMessage) {
+        DropLeadAndRescan(frames);
+    } else if (m_frame.size() == m_frameSize) {
+        Complete(m_kind, frames);
+    }
+}
+
 void FrameParser::ExpectBody(std::size_t remaining, std::vector<BoardFrame>& frames) {
     m_frameSize = m_frame.size() + remaining;
     if (remaining == 0) {
@@ -167,6 +222,11 @@ void FrameParser::ExpectBody(std::size_t remaining, std::vector<BoardFrame>& fra
 }
 
 void FrameParser::Complete(FrameKind kind, std::vector<BoardFrame>& frames) {
+    if (kind == FrameKind::Stk500) {
+        m_line = Stk500LeavesBootLoader(m_frame) ? Line::Board : Line::Stk500;
+    } else if (kind == FrameKind::Stk500v2) {
+        m_line = Stk500v2LeavesBootLoader(m_frame) ? Line::Board : Line::Stk500v2;
+    }
     frames.push_back(BoardFrame{kind, std::move(m_frame)});
     m_frame.clear();
     m_state = State::Lead;
@@ -177,6 +237,16 @@ void FrameParser::DropLead(std::uint8_t byte, std::vector<BoardFrame>& frames) {
     m_frame.clear();
     m_state = State::Lead;
     StartFrame(byte, frames);
+}
+
+void FrameParser::DropLeadAndRescan(std::vector<BoardFrame>& frames) {
+    const std::vector<std::uint8_t> rest(m_frame.begin() + 1, m_frame.end());
+    m_dropped.push_back(m_frame[0]);
+    m_frame.clear();
+    m_state = State::Lead;
+    for (const std::uint8_t byte : rest) {
+        TakeByte(byte, frames);
+    }
 }
 
 void FrameParser::FlushDropped(std::vector<BoardFrame>& frames) {

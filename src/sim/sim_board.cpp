@@ -43,7 +43,7 @@ std::uint16_t Word(const std::vector<std::uint8_t>& frame, int index) {
 }  // namespace
 
 SimBoard::SimBoard(const BoardSetup& setup, const std::vector<ServoSetup>& servos)
-    : m_setup(setup), m_bus(servos), m_memory(kBoardMemorySize, 0) {
+    : m_setup(setup), m_parser(true), m_bus(servos), m_memory(kBoardMemorySize, 0) {
     Put32(&m_memory[kProjectIdAddress], setup.projectId);
     std::copy_n(m_memory.begin() + kStoredTrimAddress, kTrimBytes, m_workingTrims.begin());
 }
@@ -59,6 +59,7 @@ std::vector<std::uint8_t> SimBoard::Receive(const std::uint8_t* data, std::size_
 
 void SimBoard::Disconnected(const std::vector<std::uint8_t>& unread, std::uint64_t nowMs) {
     std::vector<BoardFrame> frames;
+    const bool inBootLoader = m_parser.InBootLoader();
     m_parser.Reset(frames);
     if (!unread.empty()) {
         if (frames.empty()) {
@@ -67,6 +68,17 @@ void SimBoard::Disconnected(const std::vector<std::uint8_t>& unread, std::uint64
         frames.back().bytes.insert(frames.back().bytes.end(), unread.begin(), unread.end());
     }
     Deliver(frames, nowMs, nullptr);
+    if (inBootLoader) {
+        LeaveBootLoader();
+    }
+}
+
+void SimBoard::LeaveBootLoader() {
+    m_stk500.Restart();
+    m_stk500v2.Restart();
+    if (m_bootLoaderExitObserver) {
+        m_bootLoaderExitObserver();
+    }
 }
 
 void SimBoard::Deliver(const std::vector<BoardFrame>& frames, std::uint64_t nowMs,
@@ -160,6 +172,18 @@ void SimBoard::Execute(const BoardFrame& frame, std::uint64_t nowMs,
             out.insert(out.end(), reply.begin(), reply.begin() + static_cast<long>(sent));
             return;
         }
+        case FrameKind::Stk500:
+            m_stk500.Execute(bytes, out);
+            if (Stk500LeavesBootLoader(bytes)) {
+                LeaveBootLoader();
+            }
+            return;
+        case FrameKind::Stk500v2:
+            m_stk500v2.Execute(bytes, out);
+            if (Stk500v2LeavesBootLoader(bytes)) {
+                LeaveBootLoader();
+            }
+            return;
         case FrameKind::Dropped:
             return;
     }

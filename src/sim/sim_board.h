@@ -18,6 +18,10 @@
 //   - the servo bus: "S" hands its packet to the bus and answers nothing; "T" hands the packet
 //     to the bus and sends back at most R bytes of the servo's reply (nothing when no servo
 //     answers).
+//   - the boot loader with the ATmega128's flash and EEPROM, which speaks STK500 version 1
+//     (stk500.h) and version 2 (stk500v2.h). A version-1 sync command or a version-2 message
+//     arriving between frames hands the line to it, leaving programming mode hands it back
+//     (FrameParser), and so does the PC going away. The memories outlive the sessions.
 // Time is passed in by the caller (milliseconds of a steady clock) and only drives the servos.
 
 #include <array>
@@ -27,6 +31,8 @@
 
 #include "sim/frame_parser.h"
 #include "sim/servo_bus.h"
+#include "sim/stk500.h"
+#include "sim/stk500v2.h"
 
 namespace zqx::sim {
 
@@ -61,11 +67,17 @@ struct OutputState {
 class SimBoard {
 public:
     using FrameObserver = std::function<void(const BoardFrame&, std::uint64_t nowMs)>;
+    using BootLoaderExitObserver = std::function<void()>;
 
     SimBoard(const BoardSetup& setup, const std::vector<ServoSetup>& servos);
 
     // Called with every frame (dropped bytes included) before it is executed.
     void SetFrameObserver(FrameObserver observer) { m_observer = std::move(observer); }
+    // Called each time the boot loader hands the line back to the board, after the command that
+    // did it was carried out and before its answer is returned.
+    void SetBootLoaderExitObserver(BootLoaderExitObserver observer) {
+        m_bootLoaderExitObserver = std::move(observer);
+    }
 
     std::vector<std::uint8_t> Receive(const std::uint8_t* data, std::size_t count,
                                       std::uint64_t nowMs);
@@ -82,6 +94,8 @@ public:
     int AttentionCount() const { return m_attentionCount; }
     int ResumeCount() const { return m_resumeCount; }
     ServoBus& Bus() { return m_bus; }
+    Atmega128Chip& Chip() { return m_chip; }
+    const Atmega128Chip& Chip() const { return m_chip; }
 
 private:
     void Execute(const BoardFrame& frame, std::uint64_t nowMs, std::vector<std::uint8_t>& out);
@@ -89,10 +103,14 @@ private:
     void SetOutputs(const std::vector<std::uint8_t>& frame, std::uint64_t nowMs);
     void Deliver(const std::vector<BoardFrame>& frames, std::uint64_t nowMs,
                  std::vector<std::uint8_t>* out);
+    void LeaveBootLoader();
 
     BoardSetup m_setup;
     FrameParser m_parser;
     ServoBus m_bus;
+    Atmega128Chip m_chip;
+    Stk500BootLoader m_stk500{m_chip};
+    Stk500v2BootLoader m_stk500v2{m_chip};
     std::vector<std::uint8_t> m_memory;
     std::array<std::uint8_t, kTrimBytes> m_workingTrims{};
     OutputState m_led1;
@@ -101,6 +119,7 @@ private:
     int m_attentionCount = 0;
     int m_resumeCount = 0;
     FrameObserver m_observer;
+    BootLoaderExitObserver m_bootLoaderExitObserver;
 };
 
 }  // namespace zqx::sim

@@ -19,6 +19,13 @@ Prints "zqx70-sim: serving on PATH (pty DEVICE)" when ready and serves until SIG
 SIGTERM or SIGHUP, then removes PATH and exits with status 0. A client may close and
 reopen the port at any time; each new client starts on a clean line.
 
+The board's boot loader answers on the same line, as an ATmega128 with 128 KiB of flash
+and 4 KiB of EEPROM, in STK500 version 1 and version 2, so that avrdude -p m128 -P PATH
+with -c stk500, -c stk500v2, -c stk500v1 or -c arduino can write and read its flash. A
+version-1 sync command (30 20) or a version-2 message arriving between board frames hands
+the line to the boot loader; leaving programming mode or closing the port hands it back.
+Flash and EEPROM keep their contents until exit.
+
 Options (each also as --name=VALUE):
   --link PATH           the link to create (required); an existing symbolic link is
                         replaced, any other existing file is left alone and refused
@@ -45,11 +52,17 @@ Options (each also as --name=VALUE):
                         flushed at once: "<ms since start> <kind> <bytes in hex>",
                         e.g. "1523 ping 41 00"; kinds: ping, write-memory, get-trims,
                         set-trims, reload-trims, read-info, attention, resume, output,
-                        relay, relay-reply, and dropped for bytes that made no frame
+                        relay, relay-reply, stk500 and stk500v2 for boot loader
+                        commands, and dropped for bytes that made no frame
+  --flash-in FILE       load FILE (at most 131072 bytes) into the flash from address 0
+                        at start; the rest of the flash starts erased (FF)
+  --flash-out FILE      write the whole flash (131072 bytes) to FILE at start, each time
+                        the boot loader hands the line back to the board, and at exit
   -h, --help            show this text and exit
 
 Numbers N are decimal or 0x-prefixed hexadecimal. Exit status: 0 after a signal,
-1 when the terminal or the link cannot be set up, 64 for a usage error.
+1 when the terminal, the link, the log or a flash file cannot be set up or the flash
+cannot be written at exit, 64 for a usage error.
 )TEXT";
 
 namespace {
@@ -61,7 +74,7 @@ constexpr int kMaxLateMs = 60000;
 constexpr std::string_view kOptionNames[] = {
     "--link",         "--log",        "--servos",         "--missing",  "--model",
     "--board-code",   "--project-id", "--format-version", "--firmware", "--vendor",
-    "--registration", "--serial",     "--fault",
+    "--registration", "--serial",     "--fault",          "--flash-in", "--flash-out",
 };
 
 bool IsOption(std::string_view name) {
@@ -226,6 +239,11 @@ bool Parser::Take(const std::string& name, const std::string& value) {
             return Fail("--log needs a path");
         }
         options.log = value;
+    } else if (name == "--flash-in" || name == "--flash-out") {
+        if (value.empty()) {
+            return Fail(name + " needs a path");
+        }
+        (name == "--flash-in" ? options.flashIn : options.flashOut) = value;
     } else if (name == "--servos") {
         m_servos.bus = ParseIdList(value);
         if (!m_servos.bus) {

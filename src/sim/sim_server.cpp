@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/model/file_io.h"
 #include "sim/answer_queue.h"
 #include "sim/frame_log.h"
 #include "sim/pty_link.h"
@@ -125,6 +126,28 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
                                               .count());
     };
     SimBoard board(options.board, options.servos);
+    if (!options.flashIn.empty()) {
+        const auto image = ReadFileBytes(options.flashIn, kFlashSize);
+        if (!image || !board.Chip().LoadFlash(*image)) {
+            err << "zqx70-sim: cannot load the flash from " << options.flashIn.string()
+                << " (a readable file of at most " << kFlashSize << " bytes)\n";
+            return 1;
+        }
+    }
+    const auto writeFlash = [&options, &board, &err] {
+        const std::vector<std::uint8_t>& flash = board.Chip().Flash();
+        const std::string_view bytes(reinterpret_cast<const char*>(flash.data()), flash.size());
+        if (options.flashOut.empty() ||
+            WriteFileAtomically(options.flashOut, bytes) == WriteStatus::Ok) {
+            return true;
+        }
+        err << "zqx70-sim: cannot write the flash to " << options.flashOut.string() << "\n";
+        return false;
+    };
+    if (!writeFlash()) {
+        return 1;
+    }
+    board.SetBootLoaderExitObserver([&writeFlash] { writeFlash(); });
     if (log.IsOpen()) {
         board.SetFrameObserver(
             [&log](const BoardFrame& frame, std::uint64_t ms) { log.Write(ms, frame); });
@@ -153,6 +176,7 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
     out << "zqx70-sim: serving on " << options.link.string() << " (pty " << pty.SlaveName() << ")"
         << std::endl;
 
+    int status = 0;
     while (true) {
         if (!client) {
             client = !NobodyHoldsSlave(master);
@@ -174,7 +198,8 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
                 continue;
             }
             err << "zqx70-sim: poll failed: " << std::strerror(errno) << "\n";
-            return 1;
+            status = 1;
+            break;
         }
         if (fds[0].revents != 0) {
             break;
@@ -218,7 +243,10 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
             }
         }
     }
-    return 0;
+    if (!writeFlash()) {
+        status = 1;
+    }
+    return status;
 }
 
 int SimMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -13,6 +13,10 @@
 // is discarded, so the next client starts on a clean line. While nobody holds the slave side the
 // master would report the hang-up without end, so the loop then leaves it out of poll() and looks
 // again every kNoClientRecheckMs; a client's first bytes wait in the terminal until then.
+//
+// The flash of the board's boot loader is written to --flash-out at start, whenever the boot
+// loader hands the line back to the board (so the file is complete before the programmer hears
+// that it may go) and at exit; each time as a whole new file that replaces the old one.
 
 #include <ostream>
 #include <string>
@@ -24,8 +28,9 @@ namespace zqx::sim {
 
 inline constexpr int kNoClientRecheckMs = 50;
 
-// Serves until a signal; returns the exit status (0, or 1 when the terminal, the link or the
-// log cannot be set up).
+// Serves until a signal; returns the exit status (0, or 1 when the terminal, the link, the log,
+// the flash image to load or the flash file to write cannot be set up, or the flash cannot be
+// written at exit).
 int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 // The whole program: parses args (usage errors: status 64), then RunSimulator.

@@ -12,8 +12,10 @@
 //   101..155  main window: pane group boxes, buttons, check boxes, radio buttons and the labels
 //             of the motion and scenario info fields. 121..124 and 126 are the run-time
 //             button captions (Connect/Disconnect, Synch, Start Trimming); 125 is unused.
-//   156..199  free, meant for the pose editor pane of the main window (servo list
-//             columns, servo property labels, group list columns).
+//   156..171  pose editor pane of the main window: servo list column titles (156..167), servo
+//             property labels (168..169) and the group list's torque column (170); the
+//             property fields and the group list reuse the column titles where the texts agree.
+//   172..199  free (pose editor pane).
 //   201..228  main window tooltips (229..244 free for more).
 //   245       "Stop Trimming" (run-time caption of the trimming button).
 //   246..259  free (main window).
@@ -24,9 +26,13 @@
 //   290..299  names of program files that depend on the language (290 manual).
 //   300..349  menu titles and items of the main window (File 300.., Project 310..,
 //             Windows 320.., Setting 330.., Help 340..).
-//   350..399  free, meant for captions shared by several windows (e.g. "Update"/"Transfer",
-//             "OK"/"Cancel", the about box).
-//   400..799  free for the other windows. Suggested blocks: 400..429 robot information,
+//   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
+//             and the "Yes"/"No" buttons of the message boxes.
+//   360..369  the about box.
+//   370..399  free, meant for more shared captions.
+//   400..799  the other windows. Taken: 400..409 robot information, 480..485 servo ID,
+//             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
+//             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
 //             480..499 servo ID, 500..539 controller, 540..569 G-sensor, 570..599 gyro,
 //             600..629 analog motion, 630..649 groups, 650..679 new project,
@@ -143,6 +149,25 @@ inline constexpr int kTipDeleteFilename = 226;
 inline constexpr int kTipSelectCapture = 227;
 inline constexpr int kTipLoadTC = 228;
 
+// Pose editor pane: servo list column titles.
+inline constexpr int kColumnIndex = 156;
+inline constexpr int kColumnName = 157;
+inline constexpr int kColumnId = 158;
+inline constexpr int kColumnAngle = 159;
+inline constexpr int kColumnMaxAngle = 160;
+inline constexpr int kColumnMinAngle = 161;
+inline constexpr int kColumnDirection = 162;
+inline constexpr int kColumnMaxTorque = 163;
+inline constexpr int kColumnSlope = 164;   // "Slope CW/CCW"
+inline constexpr int kColumnGroup = 165;   // also the group list's first column
+inline constexpr int kColumnTorque = 166;  // "Torque ON/OFF", also the property check box
+inline constexpr int kColumnUse = 167;     // "Use/Not Use"
+// Pose editor pane: servo property labels that are not column titles.
+inline constexpr int kComplianceR = 168;
+inline constexpr int kComplianceL = 169;
+// Pose editor pane: the group list's second column.
+inline constexpr int kGroupTorqueColumn = 170;
+
 // Window titles.
 inline constexpr int kMainWindowTitle = 260;
 
@@ -154,6 +179,9 @@ inline constexpr int kTreeScenario = 272;
 // File dialog filters, in the "Name (*.ext)|*.ext|...||" form (the UI turns them into its own
 // filter syntax).
 inline constexpr int kProjectFileFilter = 280;
+inline constexpr int kPoseFileFilter = 281;
+inline constexpr int kMotionFileFilter = 282;
+inline constexpr int kScenarioFileFilter = 283;
 
 // Program files by language: the manual in the program's "doc" folder.
 inline constexpr int kManualFile = 290;
@@ -184,6 +212,78 @@ inline constexpr int kMenu3DModelSetting = 332;
 inline constexpr int kMenuHelp = 340;
 inline constexpr int kMenuManual = 341;
 inline constexpr int kMenuAbout = 342;
+
+// Captions shared by several windows.
+inline constexpr int kUpdate = 350;    // confirm button while no robot is connected
+inline constexpr int kTransfer = 351;  // confirm button while a robot is connected
+inline constexpr int kClose = 352;
+inline constexpr int kCancel = 353;
+inline constexpr int kOk = 354;
+inline constexpr int kYes = 355;  // buttons of the message boxes' questions
+inline constexpr int kNo = 356;
+
+// The about box (the same texts in both languages).
+inline constexpr int kAboutTitle = 360;
+inline constexpr int kAboutVersion = 361;  // followed by the program's version number
+
+// Robot information window.
+inline constexpr int kRobotInfoTitle = 400;
+inline constexpr int kInfoCpu = 401;  // "CPU:", shows the board
+inline constexpr int kInfoFamily = 402;
+inline constexpr int kInfoRom = 403;
+inline constexpr int kInfoRam = 404;
+inline constexpr int kInfoFirmware = 405;
+inline constexpr int kInfoFormat = 406;
+inline constexpr int kInfoFrame = 407;
+inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Servo ID window.
+inline constexpr int kServoIdTitle = 480;
+inline constexpr int kServoIdGroup = 481;
+inline constexpr int kInitializeServoId = 482;
+inline constexpr int kLookForFreeServoId = 483;
+inline constexpr int kServoIdRegister = 484;
+inline constexpr int kServoIdCancel = 485;
+
+// New project window (its title is message 96 or 97).
+inline constexpr int kNewDataPath = 650;
+inline constexpr int kNewRefer = 651;
+inline constexpr int kNewProjectName = 652;
+inline constexpr int kNewServoCount = 653;  // "Number of Servo"
+inline constexpr int kNewBaudRate = 654;
+inline constexpr int kNewColumnIndex = 655;
+inline constexpr int kNewColumnName = 656;
+inline constexpr int kNewColumnId = 657;
+inline constexpr int kNewColumnDirection = 658;
+inline constexpr int kNewColumnMaxAngle = 659;
+inline constexpr int kNewColumnMinAngle = 660;
+inline constexpr int kNewColumnInitAngle = 661;
+inline constexpr int kNewColumnServoType = 662;
+inline constexpr int kNewColumnPunch = 663;
+inline constexpr int kNewColumnUseServo = 664;  // also the "Use Servo" check box
+inline constexpr int kNewServoGroup = 665;      // servo setting group box
+inline constexpr int kNewType = 666;
+inline constexpr int kNewReverse = 667;
+inline constexpr int kNewRegister = 668;
+inline constexpr int kNewMake = 669;
+inline constexpr int kNewFormat = 670;  // "Format ZQX-70"
+inline constexpr int kNewInitializeTrimming = 671;
+inline constexpr int kNewUseDefaultParameter = 672;
+inline constexpr int kChooseProjectFolder = 673;  // title of the folder chooser
+inline constexpr int kServoIdError = 674;         // message box text of a duplicate id at format
+inline constexpr int kNewStatus = 675;            // label of the status line
+inline constexpr int kNewServoList = 676;         // label above the servo list
+
+// Default settings window.
+inline constexpr int kDefaultSettingTitle = 680;
+inline constexpr int kComPortGroup = 681;  // "COM Port and Baud Rate"
+inline constexpr int kComPort = 682;
+inline constexpr int kComBaudRate = 683;
+inline constexpr int kCaptureSettingGroup = 684;
+inline constexpr int kCaptureThresholdLabel = 685;
+inline constexpr int kServoMovementGroup = 686;
+inline constexpr int kServoMovingTime = 687;  // "Servo Moving Time Setting"
+inline constexpr int kDataFileFolderGroup = 688;
 
 }  // namespace caption
 

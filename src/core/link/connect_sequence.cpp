@@ -1,0 +1,215 @@
+#include "core/link/connect_sequence.h"
+
+#include <utility>
+
+#include "core/link/protocol.h"
+#include "core/link/robot_port.h"
+#include "core/model/project_data.h"
+#include "core/model/servo_table.h"
+#include "core/shell/servo_catalogue.h"
+
+namespace zqx {
+namespace {
+
+constexpr int kConnectDrainMs = 200;
+constexpr int kBeforeAttentionMs = 300;
+constexpr int kWakeUpWaitMs = 10000;
+constexpr int kPingAttempts = 13;
+constexpr int kPingPauseMs = 500;
+constexpr int kAfterTorqueMs = 100;
+constexpr int kParamsTimeoutMs = 800;
+constexpr int kTrimTimeoutMs = 1000;
+constexpr int kReconnectWaitMs = 500;
+
+// Ends an attempt that did not connect: the port is closed and the progress bar idle.
+ConnectResult Fail(ConnectResult result, ConnectStatus status, std::unique_ptr<SerialPort>& port,
+                   LinkReporter& reporter) {
+    CloseRobotPort(port);
+    result.status = status;
+    reporter.Progress(0);
+    return result;
+}
+
+// Step 9 for one row: torque, pause, then the values of the row.
+ServoRowValues ConnectServo(const RobotLink& link, const CServoParamData& row, int torqueFlag,
+                            const ServoCatalogue& catalogue, LinkReporter& reporter,
+                            std::vector<int>& missingIds) {
+    if (ServoSetTorque(link, row.Id, torqueFlag) == 0) {
+        reporter.Message({kMsgServoTransferFailed, {}});
+    }
+    link.GetClock().SleepMs(kAfterTorqueMs);
+    const ServoTypeEntry* type = catalogue.FindByCode(row.Type);
+    if (type == nullptr || !type->record.NoReadBack()) {
+        const ServoParamsReading reading = ServoReadParams(link, row.Id, kParamsTimeoutMs);
+        if (reading.status == ParamsStatus::Ok) {
+            return ServoValuesFromBoard(reading.params);
+        }
+        missingIds.push_back(row.Id);
+    }
+    return type != nullptr ? ServoValuesFromCatalogue(type->record) : ServoValuesKept(row);
+}
+
+}  // namespace
+
+std::string MissingServosText(const std::vector<int>& ids) {
+    std::string text = "( ";
+    for (const int id : ids) {
+        text += std::to_string(id) + " ";
+    }
+    return text + ")";
+}
+
+ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& reporter,
+                                 Clock& clock) {
+    ConnectResult result;
+    static const CServoTable kNoServos;
+    static const ServoCatalogue kNoTypes;
+    const CServoTable& servos = inputs.servos != nullptr ? *inputs.servos : kNoServos;
+    const ServoCatalogue& catalogue = inputs.catalogue != nullptr ? *inputs.catalogue : kNoTypes;
+
+    // 1.
+    if (inputs.stalePort != nullptr) {
+        CloseRobotPort(*inputs.stalePort);
+    }
+    reporter.Progress(10);
+
+    // 2.
+    std::unique_ptr<SerialPort> port = inputs.open ? inputs.open(clock) : nullptr;
+    if (!port) {
+        reporter.Message({kMsgConnectFailed, {}});
+        return Fail(std::move(result), ConnectStatus::OpenFailed, port, reporter);
+    }
+    ReverseTable reverse;
+    reverse.LoadFromServoTable(servos);
+    const RobotLink link(port.get(), reverse, clock);
+
+    // 3.
+    DrainPort(port.get(), kConnectDrainMs, clock);
+    reporter.Progress(20);
+
+    // 4. A board that is running a motion answers only after the attention bytes.
+    if (!BoardPing(link)) {
+        clock.SleepMs(kBeforeAttentionMs);
+        BoardAttention(link);
+        BoardAttention(link);
+        clock.SleepMs(kWakeUpWaitMs);
+        for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
+            if (BoardPing(link)) {
+                break;
+            }
+            clock.SleepMs(kPingPauseMs);
+        }
+    }
+
+    // 5.
+    reporter.Progress(30);
+    if (!BoardPing(link)) {
+        reporter.Message({kMsgConnectFailed, {}});
+        return Fail(std::move(result), ConnectStatus::NoAnswer, port, reporter);
+    }
+
+    // 6.
+    if (BoardReadInfo(link, result.info.first, result.info.second) < 1) {
+        reporter.Message({kMsgConnectFailed, {}});
+        return Fail(std::move(result), ConnectStatus::InfoFailed, port, reporter);
+    }
+    result.infoRead = true;
+    const BoardInfo info = DecodeBoardInfo(result.info);
+
+    // 7.
+    if (!IsConnectableBoard(info)) {
+        result.wrongKind = true;
+        reporter.Message({kMsgWrongRobotKind, {}});
+        return Fail(std::move(result), ConnectStatus::WrongKind, port, reporter);
+    }
+
+    // 8.
+    if (info.ProjectId == inputs.projectId) {
+        result.projectMismatch = false;
+    } else {
+        result.projectMismatch = true;
+        if (inputs.projectId == CProjectData::kSimulatorProjectId) {
+            reporter.Message({kMsgSimulatorProjectLoaded, {}});
+        } else if (info.ProjectId == CProjectData::kSimulatorProjectId) {
+            reporter.Message({kMsgSimulatorProjectOnBoard, {}});
+            return Fail(std::move(result), ConnectStatus::SimulatorProject, port, reporter);
+        } else {
+            reporter.Message({kMsgProjectIdDiffers, {}});
+        }
+    }
+
+    // 9.
+    const int n = static_cast<int>(servos.Size());
+    for (int k = 0; k < n; ++k) {
+        reporter.Progress((50 * k + 50) / n + 40);
+        const CServoParamData& row = servos.Rows()[static_cast<std::size_t>(k)];
+        result.servoValues.push_back(ConnectServo(link, row,
+                                                  TorqueFlagOfRow(inputs.torqueFlags, servos, k),
+                                                  catalogue, reporter, result.missingIds));
+    }
+
+    // 10.
+    if (!result.missingIds.empty()) {
+        reporter.Message({kMsgServosUnconnected, MissingServosText(result.missingIds)});
+    }
+
+    // 11. A time-out fails these as much as a wrong answer does.
+    result.status = ConnectStatus::Connected;
+    if (BoardReloadTrims(link, kTrimTimeoutMs) != AckStatus::Ack) {
+        reporter.Message({kMsgServoTransferFailed, {}});
+    }
+    TrimBytes trimBytes{};
+    if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimTimeoutMs) ==
+        TrimReadStatus::Complete) {
+        result.trims = DecodeTrimTable(trimBytes);
+    } else {
+        reporter.Message({kMsgServoTransferFailed, {}});
+    }
+
+    // 12.
+    reporter.Progress(100);
+    reporter.Progress(0);
+    result.port = std::move(port);
+    return result;
+}
+
+int Disconnect(std::unique_ptr<SerialPort>& port, LinkReporter& reporter) {
+    reporter.Progress(90);
+    CloseRobotPort(port);
+    reporter.Progress(100);
+    reporter.Progress(0);
+    return 1;
+}
+
+bool ReleaseForTransfer(std::unique_ptr<SerialPort>& port, Clock& clock) {
+    if (!port) {
+        return false;
+    }
+    BoardResume(RobotLink(port.get(), clock));
+    CloseRobotPort(port);
+    return true;
+}
+
+ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock& clock) {
+    ReconnectResult result;
+    result.port = open ? open(clock) : nullptr;
+    if (!result.port) {
+        reporter.Message({kMsgConnectFailed, {}});
+        return result;
+    }
+    const RobotLink link(result.port.get(), clock);
+    BoardAttention(link);
+    clock.SleepMs(kReconnectWaitMs);
+    for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
+        if (attempt > 0) {
+            clock.SleepMs(kPingPauseMs);
+        }
+        if (BoardPing(link)) {
+            result.answered = true;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace zqx

@@ -1,0 +1,384 @@
+#include "core/windows/new_project_window.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <limits>
+#include <span>
+#include <system_error>
+
+#include "core/model/fields.h"
+
+namespace zqx {
+
+namespace {
+
+// A field's text as a decimal number of degrees: leading blanks, an optional sign, digits with
+// an optional decimal point; the longest such prefix counts, and a text without one reads as 0.
+// Independent of the process locale.
+double ParseDecimal(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    (void)ptr;
+    if (ec != std::errc() || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// A field's text as an integer: leading blanks, an optional sign, the leading digits (none: 0),
+// held within the int range.
+int ParseInteger(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = std::min<long long>(value * 10 + (c - '0'), 1LL << 40);
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+std::string Printf(const char* format, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+std::string AngleText(double degrees) {
+    CAngleField field;
+    field.Set(degrees);
+    return field.Text();
+}
+
+CAngleField AngleOfText(std::string_view text) {
+    CAngleField field;
+    field.Set(ParseDecimal(text));
+    return field;
+}
+
+// Holds v within the limits (limits given in either order).
+double HoldWithin(double v, const AngleLimits& limits) {
+    const double lo = std::min(limits.min, limits.max);
+    const double hi = std::max(limits.min, limits.max);
+    return std::clamp(v, lo, hi);
+}
+
+// A display name the project file can store: not empty, at most 255 bytes, without ',' and
+// without line breaks or NUL bytes.
+bool StorablePart(std::string_view name) {
+    return !name.empty() && name.size() <= CServoParamData::kPartMax &&
+           name.find_first_of(std::string_view(",\r\n\0", 4)) == std::string_view::npos;
+}
+
+std::span<const CServoParamData> Listed(const NewProjectWindowValues& values) {
+    const int count = std::clamp(values.servoCount, 0, kNewProjectWorkingRows);
+    return std::span<const CServoParamData>(values.rows.data(), static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+NewProjectWindowValues OpenNewProjectWindow(const CInitData& settings) {
+    NewProjectWindowValues values;
+    values.mode = NewProjectMode::NewProject;
+    values.rows = settings.TemplateRows();
+    for (CServoParamData& row : values.rows) {
+        row.UseServo = 1;
+    }
+    values.servoCount = std::clamp(settings.ServoCount(), kMinServoCount, kMaxServoCount);
+    values.baudRate = settings.ServoSpeed();
+    values.dataPath = settings.DataPath();
+    return values;
+}
+
+NewProjectWindowValues OpenProjectSettingWindow(const CProjectData& project,
+                                                const CInitData& settings) {
+    NewProjectWindowValues values;
+    values.mode = NewProjectMode::ProjectSetting;
+    values.rows = settings.TemplateRows();
+    int count = 0;
+    if (const CServoTable* table = project.ServoTable()) {
+        count = static_cast<int>(std::min<std::size_t>(table->Size(), kNewProjectWorkingRows));
+        for (int i = 0; i < count; ++i) {
+            values.rows[static_cast<std::size_t>(i)] = table->Rows()[static_cast<std::size_t>(i)];
+        }
+    }
+    values.servoCount = std::clamp(count, kMinServoCount, kMaxServoCount);
+    values.baudRate = project.ServoSpeed > 0 ? project.ServoSpeed : settings.ServoSpeed();
+    const std::filesystem::path folder = project.ProjectFolder();
+    values.dataPath = folder.parent_path().string();
+    values.projectName = folder.filename().string();
+    return values;
+}
+
+NewProjectRowTexts NewProjectRowText(const CServoParamData& row, int index,
+                                     const ServoCatalogue& catalogue,
+                                     const CServoTable* projectTable) {
+    namespace col = new_project_column;
+    NewProjectRowTexts t;
+    t[col::kIndex] = Printf("%2d", index + 1);
+    t[col::kName] = row.Part;
+    t[col::kId] = Printf("%3d", row.Id);
+    t[col::kDirection] = row.Rotate == 0 ? "P" : (row.Rotate == 1 ? "N" : "-");
+    t[col::kMaxAngle] = row.RLimit.Text();
+    t[col::kMinAngle] = row.LRimit.Text();
+    t[col::kInitAngle] = row.InitAngle.Text();
+    const ServoTypeEntry* type = catalogue.FindByCode(row.Type);
+    t[col::kServoType] = type != nullptr ? type->name : "UNKNOWN";
+    const CServoParamData* same =
+        projectTable != nullptr ? projectTable->FindById(row.Id) : nullptr;
+    t[col::kPunch] = same != nullptr ? std::to_string(same->Punch) : "---";
+    t[col::kUseServo] = row.UseServo != 0 ? "o" : "x";
+    return t;
+}
+
+std::vector<NewProjectRowTexts> NewProjectListRows(const NewProjectWindowValues& values,
+                                                   const ServoCatalogue& catalogue,
+                                                   const CServoTable* projectTable) {
+    std::vector<NewProjectRowTexts> rows;
+    const std::span<const CServoParamData> listed = Listed(values);
+    rows.reserve(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        rows.push_back(NewProjectRowText(listed[i], static_cast<int>(i), catalogue, projectTable));
+    }
+    return rows;
+}
+
+bool ServoCountNeedsIdChoice(const NewProjectWindowValues& values, int newCount) {
+    return newCount > values.servoCount && newCount <= kMaxServoCount;
+}
+
+ServoCountResult ChangeServoCount(NewProjectWindowValues& values, int newCount,
+                                  ServoIdChoice choice) {
+    if (newCount < kMinServoCount || newCount > kMaxServoCount) {
+        return ServoCountResult::OutOfRange;
+    }
+    if (newCount == values.servoCount) {
+        return ServoCountResult::Unchanged;
+    }
+    if (newCount > values.servoCount) {
+        if (choice != ServoIdChoice::Initialize && choice != ServoIdChoice::FindUnused) {
+            return ServoCountResult::Cancelled;
+        }
+        AssignServoIds(values.rows, values.servoCount, newCount, choice);
+    }
+    values.servoCount = newCount;
+    values.settingsChanged = true;
+    values.idChanged = true;
+    if (values.selectedRow >= newCount) {
+        values.selectedRow = -1;
+    }
+    return ServoCountResult::Changed;
+}
+
+void ChangeBaudRate(NewProjectWindowValues& values, std::int32_t rate) {
+    values.baudRate = rate;
+    for (CServoParamData& row : values.rows) {
+        if (row.Comspeed != rate) {
+            row.Comspeed = rate;
+            values.settingsChanged = true;
+        }
+    }
+}
+
+std::optional<AngleLimits> TypeAngleLimits(std::int32_t typeCode, const ServoCatalogue& catalogue) {
+    const ServoTypeEntry* type = catalogue.FindByCode(typeCode);
+    if (type == nullptr) {
+        return std::nullopt;
+    }
+    return AngleLimits{static_cast<double>(type->record.MinAngle()),
+                       static_cast<double>(type->record.MaxAngle())};
+}
+
+std::string LeaveAngleField(std::string_view text, std::int32_t typeCode,
+                            const ServoCatalogue& catalogue) {
+    double v = ParseDecimal(text);
+    if (const std::optional<AngleLimits> limits = TypeAngleLimits(typeCode, catalogue)) {
+        v = HoldWithin(v, *limits);
+    }
+    if (v > -0.1 && v <= 0.0) {
+        v = 0.0;
+    }
+    return AngleText(v);
+}
+
+std::string StepAngleField(std::string_view text, int step, std::int32_t typeCode,
+                           const ServoCatalogue& catalogue) {
+    double v = AngleOfText(text).Value();
+    v += step > 0 ? 1.0 : -1.0;
+    if (const std::optional<AngleLimits> limits = TypeAngleLimits(typeCode, catalogue)) {
+        v = HoldWithin(v, *limits);
+    }
+    return AngleText(v);
+}
+
+std::optional<int> CheckServoIdField(const NewProjectWindowValues& values, int row,
+                                     std::string_view text) {
+    const int id = ParseInteger(text);
+    if (id < kMinServoId || id > kMaxServoId) {
+        return std::nullopt;
+    }
+    const std::span<const CServoParamData> listed = Listed(values);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (static_cast<int>(i) != row && listed[i].Id == id) {
+            return std::nullopt;
+        }
+    }
+    return id;
+}
+
+ServoRowFields FieldsOfRow(const CServoParamData& row) {
+    ServoRowFields f;
+    f.type = row.Type;
+    f.name = row.Part;
+    f.id = std::to_string(row.Id);
+    f.maxAngle = row.RLimit.Text();
+    f.minAngle = row.LRimit.Text();
+    f.initAngle = row.InitAngle.Text();
+    f.reverse = row.Rotate == 1;
+    f.useServo = row.UseServo != 0;
+    return f;
+}
+
+std::string_view RegisterStatusText(RegisterStatus status) {
+    switch (status) {
+        case RegisterStatus::MaxAngle:
+            return "ERROR:MAX";
+        case RegisterStatus::MinAngle:
+            return "ERROR:MIN";
+        case RegisterStatus::MinAboveMax:
+            return "ERROR:MIN or MAX";
+        case RegisterStatus::InitAngle:
+            return "ERROR:Init Angle";
+        case RegisterStatus::Id:
+            return kErrorIdText;
+        case RegisterStatus::Name:
+            return "ERROR:Name";
+        case RegisterStatus::Ok:
+        case RegisterStatus::NoRow:
+            break;
+    }
+    return {};
+}
+
+RegisterStatus RegisterRow(NewProjectWindowValues& values, const ServoRowFields& fields,
+                           const ServoCatalogue& catalogue) {
+    const int row = values.selectedRow;
+    if (row < 0 || row >= values.servoCount || row >= kNewProjectWorkingRows) {
+        return RegisterStatus::NoRow;
+    }
+    const CAngleField maxAngle = AngleOfText(fields.maxAngle);
+    const CAngleField minAngle = AngleOfText(fields.minAngle);
+    const CAngleField initAngle = AngleOfText(fields.initAngle);
+
+    const ServoTypeEntry* type = catalogue.FindByCode(fields.type);
+    if (type == nullptr) {
+        return RegisterStatus::MaxAngle;
+    }
+    const int maxLimit = type->record.MaxAngle() * 10;
+    const int minLimit = type->record.MinAngle() * 10;
+    if (maxAngle.Tenths() > maxLimit) {
+        return RegisterStatus::MaxAngle;
+    }
+    if (minAngle.Tenths() < minLimit) {
+        return RegisterStatus::MinAngle;
+    }
+    if (minAngle.Tenths() > maxAngle.Tenths()) {
+        return RegisterStatus::MinAboveMax;
+    }
+    if (initAngle.Tenths() < minLimit || initAngle.Tenths() > maxLimit) {
+        return RegisterStatus::InitAngle;
+    }
+    const std::optional<int> id = CheckServoIdField(values, row, fields.id);
+    if (!id) {
+        return RegisterStatus::Id;
+    }
+    if (!StorablePart(fields.name)) {
+        return RegisterStatus::Name;
+    }
+
+    CServoParamData& r = values.rows[static_cast<std::size_t>(row)];
+    r.Part = fields.name;
+    r.Id = *id;
+    r.RLimit = maxAngle;
+    r.LRimit = minAngle;
+    r.InitAngle = initAngle;
+    r.Rotate = fields.reverse ? 1 : 0;
+    r.Type = fields.type;
+    const ServoTypeRecord& rec = type->record;
+    r.Time = rec.Value(1);
+    r.RevMarg = rec.Value(2);
+    r.Margine = rec.Value(3);
+    r.Punch = rec.Value(4);
+    r.RevSlo = rec.Value(5);
+    r.Slo = rec.Value(6);
+    r.Torq = rec.Value(7);
+    r.UseServo = fields.useServo ? 1 : 0;
+    values.settingsChanged = true;
+    values.idChanged = true;
+    return RegisterStatus::Ok;
+}
+
+MakeResult Make(NewProjectWindowValues& values, CInitData& settings, CProjectData* project) {
+    MakeResult result;
+    if (values.dataPath.empty()) {
+        result.status = MakeStatus::DataPathNotSet;
+        return result;
+    }
+    if (values.projectName.empty()) {
+        result.status = MakeStatus::ProjectNameNotSet;
+        return result;
+    }
+    if (values.projectName.find_first_of(kForbiddenProjectNameCharacters) != std::string::npos) {
+        result.status = MakeStatus::ForbiddenCharacter;
+        return result;
+    }
+    settings.TemplateRows() = values.rows;
+
+    if (values.mode == NewProjectMode::ProjectSetting) {
+        if (values.settingsChanged && project != nullptr) {
+            if (project->RenewProjectId()) {
+                values.idChanged = true;
+                result.projectIdRenewed = true;
+            }
+            values.settingsChanged = false;
+        }
+        values.closeWithNotice = true;
+    } else {
+        result.closeNow = true;
+    }
+    return result;
+}
+
+CloseDecision Close(const NewProjectWindowValues& values) {
+    if (values.closeWithNotice) {
+        return {CloseAction::CloseWithSuccess, {kProjectSettingChangedMessage}};
+    }
+    if (values.idChanged) {
+        return {CloseAction::AskToDiscard, {kProjectSettingChangedMessage, kCancelDataMessage}};
+    }
+    return {CloseAction::CloseCancelled, {}};
+}
+
+}  // namespace zqx

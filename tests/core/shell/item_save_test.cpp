@@ -1,0 +1,125 @@
+#include "core/shell/item_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/model/motion_file.h"
+#include "core/model/pose_file.h"
+#include "core/model/scenario_file.h"
+#include "core/shell/captions.h"
+#include "support/scratch_dir.h"
+
+namespace zqx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDate = "20240315";
+
+CPoseData TwoServoPose() {
+    CPoseData pose;
+    for (const char* tag : {"S001", "S002"}) {
+        tagPOSEDATA e;
+        e.Tag = tag;
+        e.MaxTorque.Set(80);
+        e.ComplianceR.Set(32);
+        e.ComplianceL.Set(32);
+        pose.Append(e);
+    }
+    return pose;
+}
+
+std::vector<std::string> Names(const CFileListData& list) {
+    std::vector<std::string> names;
+    for (const tagFILELISTDATA& r : list.Records()) {
+        names.push_back(r.Name);
+    }
+    return names;
+}
+
+TEST(ItemSaveTest, MoveNameToEndMovesOrAdds) {
+    CFileListData list;
+    list.Add("a.pos");
+    list.Add("b.pos");
+    list.Add("c.pos");
+    MoveNameToEnd(list, "a.pos");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos"}));
+    MoveNameToEnd(list, "new.pos");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos", "new.pos"}));
+    MoveNameToEnd(list, "new.pos");
+    EXPECT_EQ(list.Size(), 4);
+}
+
+TEST(ItemSaveTest, PoseIsWrittenListedAndItsSlotMarkCleared) {
+    test::ScratchDir dir;
+    CProjectData project;
+    project.SetProjectFolder(dir.Path());
+    project.PoseList.Add("stand.pos");
+    project.PoseList.Add("other.pos");
+    MainState state;
+    state.SetMark(kMarkPose1 | kMarkPose0 | kMarkProject);
+    EXPECT_EQ(ItemSaveFolder(project, SavedItemKind::Pose), dir.Path() / "Pose");
+    fs::create_directories(dir.Path() / "Pose");
+    const fs::path path = dir.Path() / "Pose" / "stand.pos";
+    EXPECT_EQ(SavePoseItem(path, TwoServoPose(), 1, project, state, kDate), ItemSaveStatus::Ok);
+    EXPECT_EQ(Names(project.PoseList), (std::vector<std::string>{"other.pos", "stand.pos"}));
+    EXPECT_EQ(state.Marks(), kMarkPose0 | kMarkProject);
+    CPoseData read;
+    EXPECT_EQ(LoadPose(path, read), PoseStatus::Ok);
+    EXPECT_EQ(read.Size(), 2);
+}
+
+TEST(ItemSaveTest, FailuresChangeNothing) {
+    test::ScratchDir dir;
+    MainState state;
+    state.SetMark(kMarkPose0 | kMarkMotion | kMarkScenario);
+    CProjectData noFolder;
+    EXPECT_EQ(SavePoseItem(dir.Path() / "x.pos", TwoServoPose(), 0, noFolder, state, kDate),
+              ItemSaveStatus::NoProjectFolder);
+    EXPECT_FALSE(fs::exists(dir.Path() / "x.pos"));
+
+    CProjectData project;
+    project.SetProjectFolder(dir.Path());
+    // A folder that does not exist, an empty pose, a motion without keyframes.
+    EXPECT_EQ(SavePoseItem(dir.Path() / "no" / "x.pos", TwoServoPose(), 0, project, state, kDate),
+              ItemSaveStatus::SavePoseFailed);
+    EXPECT_EQ(SavePoseItem(dir.Path() / "x.pos", CPoseData(), 0, project, state, kDate),
+              ItemSaveStatus::SavePoseFailed);
+    EXPECT_EQ(SaveMotionItem(dir.Path() / "m.mtn", CMotionData(), project, state, kDate),
+              ItemSaveStatus::SaveMotionFailed);
+    EXPECT_EQ(SaveScenarioItem(dir.Path() / "no" / "s.sce", CScenarioData(), project, state,
+                               kDate),
+              ItemSaveStatus::SaveScenarioFailed);
+    EXPECT_TRUE(project.PoseList.Empty());
+    EXPECT_TRUE(project.MotionList.Empty());
+    EXPECT_TRUE(project.ScenarioList.Empty());
+    EXPECT_EQ(state.Marks(), kMarkPose0 | kMarkMotion | kMarkScenario);
+}
+
+TEST(ItemSaveTest, ScenarioIsWrittenAndItsMarkCleared) {
+    test::ScratchDir dir;
+    CProjectData project;
+    project.SetProjectFolder(dir.Path());
+    MainState state;
+    state.SetMark(kMarkScenario | kMarkMotion);
+    CScenarioData scenario;
+    scenario.Append({0, 0, 30, "greet.mtn"});
+    const fs::path path = dir.Path() / "show.sce";
+    EXPECT_EQ(SaveScenarioItem(path, scenario, project, state, kDate), ItemSaveStatus::Ok);
+    EXPECT_EQ(Names(project.ScenarioList), std::vector<std::string>{"show.sce"});
+    EXPECT_EQ(state.Marks(), kMarkMotion);
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(ItemSaveTest, FiltersPerKind) {
+    EXPECT_EQ(LoadCaption(ItemFileFilterCaption(SavedItemKind::Pose), Language::English),
+              "Pose Data File (*.pos)|*.pos|All files (*.*)|*.*||");
+    EXPECT_EQ(LoadCaption(ItemFileFilterCaption(SavedItemKind::Motion), Language::English),
+              "Motion Data File (*.mtn)|*.mtn|All files (*.*)|*.*||");
+    EXPECT_EQ(LoadCaption(ItemFileFilterCaption(SavedItemKind::Scenario), Language::English),
+              "Scenario Data File (*.sce)|*.sce|All files (*.*)|*.*||");
+}
+
+}  // namespace
+}  // namespace zqx
