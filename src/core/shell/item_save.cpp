@@ -73,9 +73,8 @@ ItemSaveStatus SaveMotionItem(const std::filesystem::path& path, const CMotionDa
     return ItemSaveStatus::Ok;
 }
 
-ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path,
-                                const CScenarioData& scenario, CProjectData& project,
-                                MainState& state, const std::string& date) {
+ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path, const CScenarioData& scenario,
+                                CProjectData& project, MainState& state, const std::string& date) {
     if (!project.HasProjectFolder()) {
         return ItemSaveStatus::NoProjectFolder;
     }

@@ -54,8 +54,8 @@ ItemSaveStatus SaveMotionItem(const std::filesystem::path& path, const CMotionDa
                               CProjectData& project, MainState& state,
                               const std::string& date = TodayYYYYMMDD());
 // Writes the scenario, moves its name to the end of the scenario list, clears mark 0x40.
-ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path,
-                                const CScenarioData& scenario, CProjectData& project,
-                                MainState& state, const std::string& date = TodayYYYYMMDD());
+ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path, const CScenarioData& scenario,
+                                CProjectData& project, MainState& state,
+                                const std::string& date = TodayYYYYMMDD());
 
 }  // namespace zqx

@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SerialDevicesTest, SimulatorFolderFollowsTheRuntimeFolder) {
-    const EnvironmentLookup withRuntime = [](const std::string& name) -> std::optional<std::string> {
+    const EnvironmentLookup withRuntime =
+        [](const std::string& name) -> std::optional<std::string> {
         if (name == "XDG_RUNTIME_DIR") {
             return "/run/user/1000";
         }

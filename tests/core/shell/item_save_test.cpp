@@ -88,8 +88,7 @@ TEST(ItemSaveTest, FailuresChangeNothing) {
               ItemSaveStatus::SavePoseFailed);
     EXPECT_EQ(SaveMotionItem(dir.Path() / "m.mtn", CMotionData(), project, state, kDate),
               ItemSaveStatus::SaveMotionFailed);
-    EXPECT_EQ(SaveScenarioItem(dir.Path() / "no" / "s.sce", CScenarioData(), project, state,
-                               kDate),
+    EXPECT_EQ(SaveScenarioItem(dir.Path() / "no" / "s.sce", CScenarioData(), project, state, kDate),
               ItemSaveStatus::SaveScenarioFailed);
     EXPECT_TRUE(project.PoseList.Empty());
     EXPECT_TRUE(project.MotionList.Empty());
