@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/run_tool.h"
 #include "support/scratch_dir.h"
 
 namespace zqx::cli {
@@ -20,18 +21,7 @@ const std::string kShippedIni = std::string(ZQX_SOURCE_DIR) + "/data/ZaziraDavar
 const std::string kShippedDef = std::string(ZQX_SOURCE_DIR) + "/data/Data/Servo/Servo.def";
 const std::string kDemo = std::string(ZQX_SOURCE_DIR) + "/samples/demo";
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::RunTool;
 
 // The shipped settings file with one line replaced (or appended to its section).
 std::string ShippedIniWith(const std::string& from, const std::string& to) {
@@ -55,7 +45,7 @@ TEST(CommandsTest, UsageErrorsExitWith64AndPrintTheUsage) {
         {"check", "notes.txt"},  // no reader for this kind
     };
     for (const auto& args : cases) {
-        const RunResult r = RunTool(args);
+        const test::RunResult r = RunTool(args);
         EXPECT_EQ(r.status, kUsageError) << testing::PrintToString(args);
         const bool explained = r.err.find("usage: zqx70") != std::string::npos ||
                                r.err.find("cannot tell the kind") != std::string::npos;
@@ -65,12 +55,12 @@ TEST(CommandsTest, UsageErrorsExitWith64AndPrintTheUsage) {
 
 TEST(CommandsTest, ShippedFilesCheckAndDump) {
     for (const std::string& path : {kShippedIni, kShippedDef}) {
-        const RunResult check = RunTool({"check", path});
+        const test::RunResult check = RunTool({"check", path});
         EXPECT_EQ(check.status, 0) << check.out << check.err;
         EXPECT_EQ(check.out.find(path + ": "), 0u);
         EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << check.out;
 
-        const RunResult dump = RunTool({"--lang", "en", "dump", path});
+        const test::RunResult dump = RunTool({"--lang", "en", "dump", path});
         EXPECT_EQ(dump.status, 0);
         const auto json = nlohmann::json::parse(dump.out);
         if (path == kShippedIni) {
@@ -100,21 +90,21 @@ TEST(CommandsTest, BrokenSettingsExitWith1AndSayWhy) {
     ScratchDir dir;
     const auto broken =
         dir.Write("broken.ini", ShippedIniWith("MotionMaxFrame=600", "MotionMaxFrame=-1"));
-    const RunResult check = RunTool({"check", broken.string()});
+    const test::RunResult check = RunTool({"check", broken.string()});
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find("MotionMaxFrame"), std::string::npos) << check.out;
 
-    const RunResult dump = RunTool({"dump", broken.string()});
+    const test::RunResult dump = RunTool({"dump", broken.string()});
     EXPECT_EQ(dump.status, 1);
     EXPECT_TRUE(nlohmann::json::parse(dump.out).contains("error"));
 
-    const RunResult missing = RunTool({"check", (dir.Path() / "absent.ini").string()});
+    const test::RunResult missing = RunTool({"check", (dir.Path() / "absent.ini").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no such file"), std::string::npos);
 
     const auto folder = dir.Path() / "folder.ini";
     std::filesystem::create_directory(folder);
-    const RunResult isFolder = RunTool({"check", folder.string()});
+    const test::RunResult isFolder = RunTool({"check", folder.string()});
     EXPECT_EQ(isFolder.status, 1);
     EXPECT_NE(isFolder.err.find("is a folder"), std::string::npos);
 }
@@ -124,7 +114,7 @@ TEST(CommandsTest, ResaveWritesBackOnlyTheKeysTheProgramWrites) {
     const auto in = dir.Write("in.ini", ShippedIniWith("MAX3=1350\n", "MAX3=123456\n") +
                                             "\n[PROJECT]\nLastDir=/home/user/robots\n");
     const auto out = dir.Path() / "out.ini";
-    const RunResult r = RunTool({"resave", in.string(), out.string()});
+    const test::RunResult r = RunTool({"resave", in.string(), out.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string written = ReadBytes(out);
     // The clamped angle comes back as the program holds it; everything else is the input.
@@ -137,7 +127,7 @@ TEST(CommandsTest, ResaveOfABrokenFileLeavesOutUntouched) {
     ScratchDir dir;
     const auto in = dir.Write("in.ini", ShippedIniWith("Spin=1.0", "Spin="));
     const auto out = dir.Write("out.ini", "keep me\n");
-    const RunResult r = RunTool({"resave", in.string(), out.string()});
+    const test::RunResult r = RunTool({"resave", in.string(), out.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadBytes(out), "keep me\n");
 }
@@ -146,16 +136,17 @@ TEST(CommandsTest, CatalogueProblemsGiveTheReaderStatus) {
     ScratchDir dir;
     dir.Write("cat/Servo.def", "Good\t1\tgood.txt\nGone\t2\tgone.txt\n");
     dir.Write("cat/good.txt", "Good\n1\n2\n3\n4\n5\n6\n7\n135\n-135\nA servo\n0\n0x10\n0\n");
-    const RunResult r = RunTool({"check", (dir.Path() / "cat/Servo.def").string()});
+    const test::RunResult r = RunTool({"check", (dir.Path() / "cat/Servo.def").string()});
     EXPECT_EQ(r.status, 3);  // a type file is missing
     EXPECT_NE(r.err.find("gone.txt"), std::string::npos) << r.err;
 
-    const RunResult resave = RunTool({"resave", (dir.Path() / "cat/Servo.def").string(), "x.def"});
+    const test::RunResult resave =
+        RunTool({"resave", (dir.Path() / "cat/Servo.def").string(), "x.def"});
     EXPECT_EQ(resave.status, kUsageError);
 }
 
 TEST(CommandsTest, DemoProjectIsSound) {
-    const RunResult byFolder = RunTool({"check", "--project", kDemo});
+    const test::RunResult byFolder = RunTool({"check", "--project", kDemo});
     EXPECT_EQ(byFolder.status, 0) << byFolder.out << byFolder.err;
     EXPECT_NE(byFolder.out.find("sound: 7 poses, 3 motions, 1 scenarios"), std::string::npos)
         << byFolder.out;
@@ -164,7 +155,7 @@ TEST(CommandsTest, DemoProjectIsSound) {
     // Every file of the demo also checks on its own.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kDemo)) {
         if (entry.is_regular_file()) {
-            const RunResult r = RunTool({"check", entry.path().string()});
+            const test::RunResult r = RunTool({"check", entry.path().string()});
             EXPECT_EQ(r.status, 0) << entry.path() << r.out << r.err;
         }
     }
@@ -189,7 +180,7 @@ TEST(CommandsTest, CheckProjectReportsBrokenFilesAndDanglingReferences) {
     show.replace(show.find("squat.mtn"), 9, "dance.mtn");
     dir.Write("demo/Scenario/show.sce", show);
 
-    const RunResult r = RunTool({"check", "--project", copy.string()});
+    const test::RunResult r = RunTool({"check", "--project", copy.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("bow.pos: pose file fails to load"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"jump.pos\", which is not in the project"), std::string::npos);
@@ -223,11 +214,11 @@ TEST(CommandsTest, DataFilesGiveTheirReadersOwnStatus) {
     for (const Case& c : cases) {
         const auto path = dir.Write(c.name, c.bytes);
         EXPECT_EQ(RunTool({"check", path.string()}).status, c.status) << c.name;
-        const RunResult dump = RunTool({"dump", path.string()});
+        const test::RunResult dump = RunTool({"dump", path.string()});
         EXPECT_EQ(dump.status, c.status) << c.name;
         EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(dump.out))) << c.name;
     }
-    const RunResult trimming = RunTool({"dump", (dir.Path() / "trim.trm").string()});
+    const test::RunResult trimming = RunTool({"dump", (dir.Path() / "trim.trm").string()});
     const auto json = nlohmann::json::parse(trimming.out);
     EXPECT_EQ(json["kind"], "trimmingFile");
     EXPECT_EQ(json["trims"][1], -7);
@@ -240,7 +231,7 @@ TEST(CommandsTest, ResaveRoundTripsEveryKindOfTheDemo) {
     for (const std::string rel :
          {"demo.prj", "trim0000.trm", "Pose/crouch.pos", "Motion/greet.mtn", "Scenario/show.sce"}) {
         const auto out = dir.Path() / std::filesystem::path(rel).filename();
-        const RunResult r = RunTool({"resave", kDemo + "/" + rel, out.string()});
+        const test::RunResult r = RunTool({"resave", kDemo + "/" + rel, out.string()});
         ASSERT_EQ(r.status, 0) << rel << r.err;
         std::string expected = ReadBytes(kDemo + "/" + rel);
         std::string written = ReadBytes(out);
@@ -258,7 +249,7 @@ TEST(CommandsTest, ResaveRoundTripsEveryKindOfTheDemo) {
     EXPECT_NE(table.find("\n20\n// Id, Name, Part,"), std::string::npos);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 23);
 
-    const RunResult unwritable =
+    const test::RunResult unwritable =
         RunTool({"resave", kDemo + "/demo.prj", (dir.Path() / "no/such/folder/x.prj").string()});
     EXPECT_EQ(unwritable.status, kCannotWrite);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/run_tool.h"
 #include "core/link/flash_image.h"
 #include "core/link/intel_hex.h"
 #include "core/model/project_file.h"
@@ -25,18 +26,7 @@ using test::ScratchDir;
 const fs::path kDemo = fs::path(ZQX_SOURCE_DIR) / "samples" / "demo";
 const fs::path kShippedIni = fs::path(ZQX_SOURCE_DIR) / "data" / "ZaziraDavaroZQX70.ini";
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::RunTool;
 
 std::vector<std::uint8_t> DemoImage() {
     CProjectData project;
@@ -63,8 +53,8 @@ TEST(ImageCommand, WritesTheImageAndItsHexFile) {
     ScratchDir scratch;
     const fs::path bin = scratch.Path() / "demo.bin";
     const fs::path hex = scratch.Path() / "demo.hex";
-    const RunResult r = RunTool({"--lang", "en", "image", (kDemo / "demo.prj").string(), "--bin",
-                                 bin.string(), "--hex", hex.string()});
+    const test::RunResult r = RunTool({"--lang", "en", "image", (kDemo / "demo.prj").string(),
+                                       "--bin", bin.string(), "--hex", hex.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("20 servos, 22 motion slots (3 used), 1 scenario slots used"),
               std::string::npos)
@@ -93,13 +83,13 @@ TEST(ImageCommand, UsageAndInputErrors) {
         {"transfer", prj, "--bin", "x"},
     };
     for (const auto& args : usage) {
-        const RunResult r = RunTool(args);
+        const test::RunResult r = RunTool(args);
         EXPECT_EQ(r.status, static_cast<int>(ImageExit::Usage)) << testing::PrintToString(args);
         EXPECT_NE(r.err.find("usage"), std::string::npos);
     }
     ScratchDir scratch;
-    const RunResult missing = RunTool({"image", (scratch.Path() / "none.prj").string(), "--bin",
-                                       (scratch.Path() / "x").string()});
+    const test::RunResult missing = RunTool({"image", (scratch.Path() / "none.prj").string(),
+                                             "--bin", (scratch.Path() / "x").string()});
     EXPECT_EQ(missing.status, static_cast<int>(ImageExit::CannotRead));
     EXPECT_EQ(scratch.EntryCount(), 0);
 }
@@ -111,7 +101,8 @@ TEST(ImageCommand, BuildFailureExitsWithItsResult) {
     const fs::path prj =
         DemoCopyWith(scratch, "a", "NAME=2,0,squat.mtn,", "NAME=2,0,----------------,");
     const fs::path bin = scratch.Path() / "out.bin";
-    const RunResult r = RunTool({"--lang", "en", "image", prj.string(), "--bin", bin.string()});
+    const test::RunResult r =
+        RunTool({"--lang", "en", "image", prj.string(), "--bin", bin.string()});
     EXPECT_EQ(r.status, static_cast<int>(ImageExit::MotionNotInSlot));
     EXPECT_EQ(r.status, 5);
     EXPECT_NE(r.err.find("Motion Data in the Scenario Data is not set in the motion slot.\n"
@@ -122,8 +113,8 @@ TEST(ImageCommand, BuildFailureExitsWithItsResult) {
 
     const fs::path missingPose = DemoCopyWith(scratch, "b", "", "");
     fs::remove(missingPose.parent_path() / "Pose" / "bow.pos");
-    const RunResult pose = RunTool({"--lang", "en", "image", missingPose.string(), "--hex",
-                                    (scratch.Path() / "out.hex").string()});
+    const test::RunResult pose = RunTool({"--lang", "en", "image", missingPose.string(), "--hex",
+                                          (scratch.Path() / "out.hex").string()});
     EXPECT_EQ(pose.status, 3);
     EXPECT_NE(pose.err.find("Loading Pose Data failed."), std::string::npos);
     EXPECT_NE(pose.err.find("bow.pos"), std::string::npos);
@@ -155,7 +146,7 @@ protected:
 
 TEST_F(TransferCommand, RunsTheProgrammerOnThePort) {
     InstallProgrammer(0);
-    const RunResult r = RunTool(
+    const test::RunResult r = RunTool(
         {"--lang", "en", "transfer", (kDemo / "demo.prj").string(), "--port", "/dev/ttyUSB3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Transfering Data is finished successfully."), std::string::npos);
@@ -169,7 +160,7 @@ TEST_F(TransferCommand, RunsTheProgrammerOnThePort) {
     // Without --port the project's COM1 is used, mapped through [PORTS] of the settings file.
     const fs::path ini =
         m_scratch.Write("other.ini", ReadBytes(kShippedIni) + "\n[PORTS]\nCOM1=/dev/ttyACM4\n");
-    const RunResult mapped =
+    const test::RunResult mapped =
         RunTool({"transfer", (kDemo / "demo.prj").string(), "--settings", ini.string()});
     ASSERT_EQ(mapped.status, 0) << mapped.err;
     EXPECT_NE(ReadBytes(Calls()).find("-P\n/dev/ttyACM4\n"), std::string::npos);
@@ -178,18 +169,20 @@ TEST_F(TransferCommand, RunsTheProgrammerOnThePort) {
 TEST_F(TransferCommand, FailuresReportTheProgrammersOutputAndMessage) {
     InstallProgrammer(1);
     const std::string prj = (kDemo / "demo.prj").string();
-    const RunResult failed = RunTool({"--lang", "en", "transfer", prj, "--port", "/dev/ttyS9"});
+    const test::RunResult failed =
+        RunTool({"--lang", "en", "transfer", prj, "--port", "/dev/ttyS9"});
     EXPECT_EQ(failed.status, static_cast<int>(ImageExit::ProgrammerFailed));
     EXPECT_NE(failed.err.find("stk500_getsync(): not in sync"), std::string::npos);
     EXPECT_NE(failed.err.find("Transfering Data failed. (exit code 1)"), std::string::npos)
         << failed.err;
 
-    const RunResult noPort = RunTool({"--lang", "en", "transfer", prj, "--port", "----------"});
+    const test::RunResult noPort =
+        RunTool({"--lang", "en", "transfer", prj, "--port", "----------"});
     EXPECT_EQ(noPort.status, static_cast<int>(ImageExit::NoPort));
     EXPECT_NE(noPort.err.find("The COM Port is not selected."), std::string::npos);
 
     fs::remove_all(m_program / "Tool");
-    const RunResult badSettings =
+    const test::RunResult badSettings =
         RunTool({"transfer", prj, "--settings", (m_scratch.Path() / "missing.ini").string()});
     EXPECT_EQ(badSettings.status, static_cast<int>(ImageExit::CannotRead));
 }
