@@ -30,6 +30,7 @@
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/model/trim_table.h"
 #include "core/shell/language.h"
 
 namespace zqx {
@@ -109,9 +110,8 @@ PortOpener RobotPortOpener(std::string portName, int baud, PortNameMap ports);
 
 // ---- trim table ---------------------------------------------------------------------------
 
-// One trim per servo-table row (row order, not servo id), tenths of a degree. The board keeps
-// the same 48 values as 96 little-endian bytes.
-using TrimTable = std::array<std::int16_t, kTrimCount>;
+// TrimTable (core/model/trim_table.h): one trim per servo-table row. The board keeps the same
+// 48 values as 96 little-endian bytes.
 using TrimBytes = std::array<std::uint8_t, kTrimTableSize>;
 
 TrimTable DecodeTrimTable(const TrimBytes& bytes);

@@ -35,6 +35,7 @@
 
 #include "core/link/clock.h"
 #include "core/link/serial_port.h"
+#include "core/model/trim_table.h"
 
 namespace zqx {
 
@@ -51,7 +52,6 @@ inline constexpr int kServoHighBlockReplySize = 20;    // reply to flags 0x0B (a
 inline constexpr int kNoAngleValue = 5555;             // present angle meaning "not available"
 inline constexpr int kBoardInfoBlock1Size = 40;        // first information block
 inline constexpr int kBoardInfoBlock2Size = 32;        // second information block
-inline constexpr int kTrimCount = 48;                  // one trim per servo-table row
 inline constexpr int kTrimTableSize = 2 * kTrimCount;  // 48 signed 16-bit values
 inline constexpr int kMaxBoardWriteLength = 252;       // "E", n + 3: n + 3 must fit one byte
 

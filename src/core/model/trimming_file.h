@@ -11,15 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include "core/model/trim_table.h"
 
 namespace zqx {
 
-inline constexpr std::size_t kTrimCount = 48;
 inline constexpr std::string_view kTrimmingFileHeader = "MOTION_EDITOR_TRIMMING_FILE,ZQX70,2.2.0.1";
 // What IsTrimmingFile looks for at the start of the first line.
 inline constexpr std::string_view kTrimmingFileMark = "MOTION_EDITOR_TRIMMING_FILE";
-
-using TrimTable = std::array<std::int16_t, kTrimCount>;
 
 enum class TrimmingFileStatus : int {
     Ok = 0,

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "core/link/protocol.h"
+#include "core/model/trim_table.h"
 
 namespace zqx {
 
@@ -55,10 +56,6 @@ std::uint32_t PoseSlotMark(int slot);
 
 // The pose slot a mode selects; mode None keeps `current`.
 int PoseSlotOfMode(EditMode mode, int current);
-
-// Trim table: one signed value per servo-table row (48), tenths of a degree; the same type as the
-// link's trim table.
-using TrimTable = std::array<std::int16_t, kTrimCount>;
 
 // The three panes of the main window that select an editing mode.
 enum class Pane { PoseEditor, MotionEditor, ScenarioEditor };
