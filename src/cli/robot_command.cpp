@@ -1,5 +1,7 @@
 #include "cli/robot_command.h"
 
+#include "cli/robot_procedures.h"
+
 #include <termios.h>
 
 #include <algorithm>
@@ -259,6 +261,7 @@ public:
     explicit ArgCursor(std::span<const std::string> args) : m_args(args) {}
 
     bool AtEnd() const { return m_pos >= m_args.size(); }
+    std::size_t Remaining() const { return AtEnd() ? 0 : m_args.size() - m_pos; }
     std::string_view Peek() const { return AtEnd() ? std::string_view() : m_args[m_pos]; }
     bool Failed() const { return !m_problem.empty(); }
     const std::string& Problem() const { return m_problem; }
@@ -1204,15 +1207,32 @@ std::optional<PortNameMap> LoadPorts(const RobotOptions& options, std::ostream& 
 }  // namespace
 
 std::string_view RobotUsageText() {
-    return kRobotUsage;
+    static const std::string text = [] {
+        // The procedure commands go before the exit status lines of the single operations.
+        std::string usage(kRobotUsage);
+        const std::size_t at = usage.find("  Exit status of robot");
+        usage.insert(at == std::string::npos ? usage.size() : at, RobotProcedureUsageText());
+        return usage;
+    }();
+    return text;
 }
 
 int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ArgCursor cursor(args);
     const std::optional<RobotOptions> options = ParseOptions(cursor);
     if (options && options->help) {
-        out << "usage: zqx70 [--lang ja|en] robot ...\n" << kRobotUsage;
+        out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
+    }
+    if (options && IsRobotProcedure(cursor.Peek())) {
+        const std::string command(cursor.Peek());
+        const std::span<const std::string> rest =
+            std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
+        const std::optional<PortNameMap> ports = LoadPorts(*options, err);
+        if (!ports) {
+            return static_cast<int>(RobotExit::CannotRead);
+        }
+        return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
     }
     std::optional<Action> action;
     if (options) {
@@ -1227,7 +1247,7 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         } else {
             err << "zqx70: " << cursor.Problem() << "\n"
                 << "usage: zqx70 [--lang ja|en] robot ...\n"
-                << kRobotUsage;
+                << RobotUsageText();
         }
         return static_cast<int>(cursor.ProblemStatus());
     }

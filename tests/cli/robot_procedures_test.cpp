@@ -1,0 +1,104 @@
+// The project-level robot commands against the real simulator: the robot information, the
+// connect sequence with its messages, formatting (after which the board reports the project as
+// its own) and the Transmission send of a pose.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/run_tool.h"
+#include "support/scratch_dir.h"
+#include "support/sim_process.h"
+
+namespace zqx::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunTool;
+using test::SimProcess;
+
+// Two servos (ids 1 and 2), project id -123456789, poses a.pos and b.pos.
+const fs::path kSmall = fs::path(ZQX_FIXTURES_DIR) / "link" / "small";
+
+int CountOf(const std::vector<std::string>& lines, const std::string& kind) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(" " + kind + " ") != std::string::npos;
+    }));
+}
+
+TEST(RobotProcedures, InfoConnectFormatAndSendPose) {
+    SimProcess sim({"--servos", "1-2"});
+    ASSERT_TRUE(sim.Ready()) << sim.Output();
+    const std::string port = sim.LinkPath().string();
+
+    const auto info = RunTool({"--lang", "en", "robot", "--port", port, "info"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("CPU: ZQX-70 jryo\nFamily: ATmega128\n"), std::string::npos);
+    EXPECT_NE(info.out.find("Firmware: 1.0.0.3-05\nFormat: 1.2.1.2-00\n"), std::string::npos);
+
+    // The board holds another project: message 84, connected all the same.
+    const auto first = RunTool({"--lang", "en", "robot", "--port", port, "connect", kSmall});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("message 84: Project ID of the loaded project is different"),
+              std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("progress 100%\nprogress 0%\nconnected"), std::string::npos);
+
+    const auto format = RunTool({"--lang", "en", "robot", "--port", port, "format", kSmall});
+    ASSERT_EQ(format.status, 0) << format.out << format.err;
+    EXPECT_NE(format.out.find("status: Formatting....Step2 (17)\n"), std::string::npos);
+    EXPECT_NE(format.out.find("status: Formatting....End\n"), std::string::npos);
+
+    const auto again = RunTool({"--lang", "en", "robot", "--port", port, "connect", kSmall});
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out.find("message 84"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("board project id -123456789 (this project's)"), std::string::npos);
+
+    // One torque packet and one move packet for the two servos, nothing else. (The fixture's
+    // a.pos holds a maximum torque of 280, which no servo byte can carry: the send would be
+    // refused with message 68, so a sane copy is sent.)
+    test::ScratchDir scratch;
+    std::string pose = test::ReadBytes(kSmall / "Pose" / "a.pos");
+    pose.replace(pose.find("0280"), 4, "0080");
+    const fs::path sane = scratch.Write("a.pos", pose);
+    const std::size_t before = sim.LogLines().size();
+    const auto send =
+        RunTool({"--lang", "en", "robot", "--port", port, "send-pose", kSmall, sane.string()});
+    ASSERT_EQ(send.status, 0) << send.out << send.err;
+    const std::vector<std::string> all = sim.LogLines();
+    const std::vector<std::string> lines(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(CountOf(lines, "relay"), 2);
+    EXPECT_EQ(CountOf(lines, "relay-reply"), 0);
+}
+
+TEST(RobotProcedures, ConnectReportsMissingServosAndAWrongBoard) {
+    {
+        SimProcess sim({"--servos", "1-2", "--missing", "2"});
+        ASSERT_TRUE(sim.Ready()) << sim.Output();
+        const auto r = RunTool(
+            {"--lang", "en", "robot", "--port", sim.LinkPath().string(), "connect", kSmall});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("message 78: Some Servos are unconnected.( 2 )"), std::string::npos)
+            << r.out;
+    }
+    {
+        SimProcess sim({"--servos", "1-2", "--board-code", "1"});
+        ASSERT_TRUE(sim.Ready()) << sim.Output();
+        const auto r = RunTool(
+            {"--lang", "en", "robot", "--port", sim.LinkPath().string(), "connect", kSmall});
+        EXPECT_EQ(r.status, 6);
+        EXPECT_NE(r.out.find("message 81: Kind of the Robot to connect is different."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("CPU: ZQX-70\n"), std::string::npos);
+    }
+    const auto noPort = RunTool({"robot", "--port", "/nonexistent/tty", "connect", kSmall});
+    EXPECT_EQ(noPort.status, 5);
+    EXPECT_EQ(RunTool({"robot", "--port", "/dev/null", "connect"}).status, 64);
+}
+
+}  // namespace
+}  // namespace zqx::cli
