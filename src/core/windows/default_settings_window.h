@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/link/port_names.h"
 #include "core/model/project_data.h"
 
 namespace zqx {
 
-// The first item of the port combo: no port.
-inline constexpr std::string_view kNoPortName = "----------";
+// The first item of the port combo is kNoPortName (core/link/port_names.h): no port.
 // COM1..COM64 follow it.
 inline constexpr int kComPortCount = 64;
 // The single baud rate the board speaks.

@@ -1,0 +1,80 @@
+#pragma once
+
+// The robot information window ("Robot Propaty"): what the controller board reports about
+// itself. It reads the board when it opens and at every "Update", on the worker thread
+// (ReadRobotInformation: through the robot port while connected, else opening the project's
+// port itself and closing it again), and shows the field texts and the peripheral list the core
+// made of it. The status line shows message 81 in dark red when the connect sequence found a
+// board of the wrong kind.
+
+#include <string>
+
+#include "core/link/board_info.h"
+#include "core/link/link_procedure.h"
+#include "core/link/serial_port.h"
+#include "ui/shell/modal_dialog.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zqx {
+
+class MessageSink;
+class RobotWorker;
+
+class RobotInfoDialog : public ModalDialog {
+    Q_OBJECT
+
+public:
+    struct Values {
+        BoardInfoTexts texts;
+        std::string statusLine;
+
+        bool operator==(const Values&) const = default;
+    };
+
+    // `connectedPort`: the robot port while connected, else nullptr (the window then opens the
+    // port with `open`). `wrongKind`: the connect sequence found a board of the wrong kind.
+    RobotInfoDialog(SerialPort* connectedPort, PortOpener open, bool wrongKind,
+                    MessageSink& messages, QWidget* parent = nullptr);
+
+    void setValues(const Values& values);
+    Values values() const;
+
+    // Reads the board and shows what it reported ("Update", and once when the window opens).
+    void Refresh();
+    // The blocks of the last successful read.
+    const BoardInfoBlocks& Blocks() const { return m_blocks; }
+
+    QPushButton* UpdateButton() const { return m_update; }
+    QPushButton* CloseButton() const { return m_close; }
+    QLabel* StatusLine() const { return m_status; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SerialPort* m_connectedPort;
+    PortOpener m_open;
+    MessageSink& m_messages;
+    RobotWorker* m_worker;
+    Values m_values;
+    BoardInfoBlocks m_blocks;
+    bool m_readOnShow = true;
+
+    QLabel* m_cpu;
+    QLabel* m_family;
+    QLabel* m_rom;
+    QLabel* m_ram;
+    QLabel* m_firmware;
+    QLabel* m_format;
+    QLabel* m_frame;
+    QLabel* m_vendor;
+    QListWidget* m_peripherals;
+    QLabel* m_status;
+    QPushButton* m_update;
+    QPushButton* m_close;
+};
+
+}  // namespace zqx

@@ -1,0 +1,178 @@
+// Connecting to and disconnecting from a real simulated board (zqx70-sim on a pseudo-terminal,
+// started by the test and stopped by its pid), and the robot information window reading it.
+// Set-up fails when the simulator was not built or no pseudo-terminal is free.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "core/link/port_names.h"
+#include "core/link/robot_port.h"
+#include "support/sim_process.h"
+#include "ui/windows/new_project_dialog.h"
+#include "ui/windows/robot_info_dialog.h"
+#include "ui_test_support.h"
+
+namespace zqx::test {
+
+namespace {
+
+// The demo project's id: the simulator holds the same one, so no project mismatch.
+const std::vector<std::string> kDemoBoard = {"--servos", "1-20", "--project-id", "20261212"};
+
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
+
+}  // namespace
+
+class ConnectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectAndDisconnect();
+    void missingServosAreNamedAfterMessage78();
+    void wrongBoardKindOpensTheRobotInformation();
+    void robotInformationOpensThePortItself();
+    void formatFromTheProjectSettingWindow();
+};
+
+void ConnectionTest::connectAndDisconnect() {
+    SimProcess sim(kDemoBoard);
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    w.show();
+
+    w.ConnectButton()->click();
+    QVERIFY(f.messages.Entries().empty());
+    QVERIFY(w.State().Connected());
+    QVERIFY(w.RobotPortOpen());
+    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
+    QCOMPARE(w.ProgressBar()->value(), 0);
+    QVERIFY(w.SynchButton()->isEnabled());
+    QVERIFY(w.TransmissionButton()->isEnabled());
+    QVERIFY(w.TransferTrimAction()->isEnabled());
+    QVERIFY(!w.WorkerBusy());
+
+    w.ConnectButton()->click();
+    QVERIFY(!w.State().Connected());
+    QVERIFY(!w.RobotPortOpen());
+    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
+    QCOMPARE(w.ProgressBar()->value(), 0);
+    QVERIFY(!w.SynchButton()->isEnabled());
+    QVERIFY(f.messages.Entries().empty());
+}
+
+void ConnectionTest::missingServosAreNamedAfterMessage78() {
+    SimProcess sim(With(kDemoBoard, {"--missing", "3,7"}));
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    w.ConnectButton()->click();
+    QVERIFY(w.State().Connected());
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{78});
+    QCOMPARE(f.messages.Entries()[0].text, std::string("Some Servos are unconnected.( 3 7 )"));
+    QCOMPARE(w.ProgressBar()->value(), 0);
+    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
+}
+
+void ConnectionTest::wrongBoardKindOpensTheRobotInformation() {
+    SimProcess sim(With(kDemoBoard, {"--board-code", "1"}));
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    QString status;
+    QColor statusColor;
+    f.choices.exec = [&](QDialog& dialog) {
+        if (auto* info = qobject_cast<RobotInfoDialog*>(&dialog)) {
+            status = info->StatusLine()->text();
+            statusColor = info->StatusLine()->palette().color(QPalette::WindowText);
+        }
+        return int(QDialog::Accepted);
+    };
+    w.ConnectButton()->click();
+    QVERIFY(!w.State().Connected());
+    QVERIFY(!w.RobotPortOpen());
+    QCOMPARE(status, QString("Kind of the Robot to connect is different."));
+    QCOMPARE(statusColor, QColor(168, 0, 0));
+    // Message 81 goes to the information window, not to a message box.
+    QVERIFY(f.messages.Entries().empty());
+    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
+}
+
+void ConnectionTest::robotInformationOpensThePortItself() {
+    SimProcess sim(kDemoBoard);
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.Start());
+    RobotInfoDialog dialog(nullptr, RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap()),
+                           false, f.messages);
+    QCOMPARE(dialog.values().texts.Cpu, std::string("Unknown"));
+    dialog.Refresh();
+    QVERIFY(f.messages.Entries().empty());
+    const RobotInfoDialog::Values v = dialog.values();
+    QCOMPARE(v.texts.Cpu, std::string("ZQX-70 jryo"));
+    QCOMPARE(v.texts.Family, std::string("ATmega128"));
+    QCOMPARE(v.texts.Format, std::string("1.2.1.2-00"));
+    QVERIFY(!v.texts.Peripherals.empty());
+    QVERIFY(v.statusLine.empty());
+    // A port that opens nothing: message 65, fields back to "Unknown".
+    RobotInfoDialog missing(
+        nullptr, RobotPortOpener((f.Scratch() / "no-port").string(), 115200, PortNameMap()), false,
+        f.messages);
+    missing.Refresh();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{65});
+    QCOMPARE(missing.values().texts.Cpu, std::string("Unknown"));
+}
+
+void ConnectionTest::formatFromTheProjectSettingWindow() {
+    // The board holds another project's id; formatting writes the project's.
+    SimProcess sim({"--servos", "1-20", "--project-id", "77"});
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    std::unique_ptr<SerialPort> port =
+        RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap())(RealClock());
+    QVERIFY(port != nullptr);
+    NewProjectDialog dialog(NewProjectMode::ProjectSetting, f.settings, f.catalogue,
+                            f.window->Project(), port.get(), f.messages, f.choices);
+    QVERIFY(dialog.FormatButton()->isEnabled());
+    NewProjectDialog::Values v = dialog.values();
+    v.useDefaultParameters = true;  // no servo is read: the catalogue's values are used
+    dialog.setValues(v);
+    f.messages.QueueAnswer(Answer::No);
+    dialog.FormatButton()->click();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{85});
+    QVERIFY(!dialog.Outcome().formatted);
+
+    f.messages.QueueAnswer(Answer::Yes);
+    dialog.FormatButton()->click();
+    QCOMPARE(f.messages.Numbers(), (std::vector<int>{85, 85}));
+    QVERIFY(dialog.Outcome().formatted);
+    QVERIFY(dialog.Outcome().completed);
+    QCOMPARE(dialog.StatusLine()->text(), QString("Formatting....End"));
+    QCOMPARE(dialog.Progress()->value(), 0);
+    const std::vector<std::string> log = sim.LogLines();
+    const auto writes = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find(" write-memory ") != std::string::npos;
+    });
+    QCOMPARE(writes, 19L);  // the project header and 18 blocks of the servo table
+    CloseRobotPort(port);
+}
+
+}  // namespace zqx::test
+
+QTEST_MAIN(zqx::test::ConnectionTest)
+#include "connection_test.moc"

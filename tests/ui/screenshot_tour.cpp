@@ -1,0 +1,122 @@
+// A tour of the editor's windows for people to look at: starts a simulated board, opens the demo
+// project in the main window, connects, and saves a PNG picture of the main window and of each
+// window of this part into a folder. It also prints the resident memory after connecting. Run
+// it on a display (e.g. under xvfb-run); it is not a test.
+//
+//   ui_screenshot_tour ja|en OUTPUT_FOLDER
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "core/link/port_names.h"
+#include "support/sim_process.h"
+#include "ui/shell/message_sink.h"
+#include "ui/shell/qt_text.h"
+#include "ui/windows/new_project_dialog.h"
+#include "ui/windows/robot_info_dialog.h"
+#include "ui/windows/servo_id_dialog.h"
+#include "ui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return line;
+        }
+    }
+    return "VmRSS: unknown";
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+void Save(QWidget& widget, const fs::path& file) {
+    widget.show();
+    Settle();
+    widget.grab().save(QString::fromStdString(file.string()), "PNG");
+    std::cout << "saved " << file.string() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: ui_screenshot_tour ja|en OUTPUT_FOLDER\n";
+        return 64;
+    }
+    const zqx::Language language =
+        std::string(argv[1]) == "ja" ? zqx::Language::Japanese : zqx::Language::English;
+    const fs::path out = argv[2];
+    fs::create_directories(out);
+    const std::string tag = argv[1];
+
+    zqx::test::SimProcess sim({"--servos", "1-20", "--project-id", "20261212"});
+    if (!sim.Ready()) {
+        std::cerr << sim.Output();
+        return 1;
+    }
+    zqx::test::UiFixture f;
+    if (!f.StartWithDemo(language)) {
+        return 1;
+    }
+    zqx::CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    w.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    Save(w, out / ("main-" + tag + "-offline.png"));
+    w.ConnectButton()->click();
+    Settle();
+    std::cout << "after connecting: " << ResidentMemory() << "\n";
+    Save(w, out / ("main-" + tag + "-connected.png"));
+    w.ChangeMode(zqx::EditMode::MotionEditor);
+    Save(w, out / ("main-" + tag + "-motion-mode.png"));
+    w.ChangeMode(zqx::EditMode::PoseEditor);
+
+    zqx::QtMessageSink sink;
+    zqx::NewProjectDialog created(zqx::NewProjectMode::NewProject, f.settings, f.catalogue, nullptr,
+                                  nullptr, sink, f.choices, &w);
+    Save(created, out / ("new-project-" + tag + ".png"));
+    created.hide();
+    zqx::NewProjectDialog setting(zqx::NewProjectMode::ProjectSetting, f.settings, f.catalogue,
+                                  w.Project(), nullptr, sink, f.choices, &w);
+    setting.FormatButton()->setEnabled(true);
+    Save(setting, out / ("project-setting-" + tag + ".png"));
+    setting.hide();
+    zqx::ServoIdDialog ids(&w);
+    Save(ids, out / ("servo-id-" + tag + ".png"));
+    ids.hide();
+    // The information window opens the port itself: the main window lets go of it first.
+    w.ConnectButton()->click();
+    Settle();
+    zqx::RobotInfoDialog info(
+        nullptr, zqx::RobotPortOpener(sim.LinkPath().string(), 115200, zqx::PortNameMap()), true,
+        sink, &w);
+    info.Refresh();
+    Save(info, out / ("robot-info-" + tag + ".png"));
+    info.hide();
+
+    QMessageBox box(&w);
+    box.setWindowTitle(zqx::UIText(0));
+    box.setText(zqx::UIText(78) + "( 3 7 )");
+    box.setIcon(QMessageBox::Warning);
+    box.addButton(zqx::Caption(354), QMessageBox::AcceptRole);
+    Save(box, out / ("message-" + tag + ".png"));
+    box.hide();
+    return 0;
+}

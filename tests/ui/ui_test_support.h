@@ -1,0 +1,128 @@
+#pragma once
+
+// What the window tests share: a program folder of their own (the settings file and the servo
+// catalogue copied from data/, so a test may let the editor write its settings), a copy of the
+// demo project to change, a recording message sink, scripted file pickers and modal windows,
+// and a main window made and started up over all of that.
+
+#include <QDialog>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/shell/init_data.h"
+#include "core/shell/language.h"
+#include "core/shell/program_folder.h"
+#include "core/shell/servo_catalogue.h"
+#include "support/scratch_dir.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/message_sink.h"
+#include "ui/shell/user_choices.h"
+
+namespace zqx::test {
+
+namespace fs = std::filesystem;
+
+// File pickers answered from queues; modal windows handed to a function instead of a modal loop.
+class ScriptedChoices : public UserChoices {
+public:
+    std::optional<fs::path> OpenFile(QWidget*, const QString&, const fs::path& folder,
+                                     const QString& filter) override {
+        lastFolder = folder;
+        lastFilter = filter;
+        return Next();
+    }
+    std::optional<fs::path> SaveFile(QWidget*, const QString&, const fs::path& folder,
+                                     const QString&, const QString& filter) override {
+        lastFolder = folder;
+        lastFilter = filter;
+        return Next();
+    }
+    std::optional<fs::path> ChooseFolder(QWidget*, const QString&, const fs::path&) override {
+        return Next();
+    }
+    int Exec(QDialog& dialog) override {
+        ++execCount;
+        if (!exec) {
+            return QDialog::Rejected;
+        }
+        return exec(dialog);
+    }
+
+    std::deque<std::optional<fs::path>> paths;  // the pickers' answers, in order
+    std::function<int(QDialog&)> exec;          // runs a modal window (none: cancelled)
+    fs::path lastFolder;
+    QString lastFilter;
+    int execCount = 0;
+
+private:
+    std::optional<fs::path> Next() {
+        if (paths.empty()) {
+            return std::nullopt;
+        }
+        std::optional<fs::path> p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+class UiFixture {
+public:
+    UiFixture() {
+        m_program = m_scratch.Path() / "program";
+        fs::create_directories(m_program);
+        fs::copy(fs::path(ZQX_SOURCE_DIR) / "data", m_program, fs::copy_options::recursive);
+        SetProgramFolder(m_program);
+    }
+    ~UiFixture() {
+        window.reset();
+        SetProgramFolder({});
+    }
+
+    const fs::path& ProgramDir() const { return m_program; }
+    fs::path SettingsFile() const { return m_program / "ZaziraDavaroZQX70.ini"; }
+    const fs::path& Scratch() const { return m_scratch.Path(); }
+
+    // A copy of the demo project under the scratch folder; returns its project file.
+    fs::path CopyDemo(const std::string& folderName = "demo") const {
+        const fs::path target = m_scratch.Path() / folderName;
+        fs::copy(fs::path(ZQX_SOURCE_DIR) / "samples" / "demo", target,
+                 fs::copy_options::recursive);
+        return target / "demo.prj";
+    }
+
+    // Makes the main window in `language` and runs its start-up; false when it refused.
+    bool Start(Language language = Language::English) {
+        SetUILanguage(language);
+        MainWindowContext context{&settings, &catalogue, &messages, &choices};
+        window = std::make_unique<CZaziraDavaroZQX70Dlg>(context);
+        return window->Initialise();
+    }
+
+    // Start and open the demo copy.
+    bool StartWithDemo(Language language = Language::English) {
+        return Start(language) && window->LoadProjectFile(CopyDemo());
+    }
+
+    CInitData settings;
+    ServoCatalogue catalogue;
+    RecordingMessageSink messages;
+    ScriptedChoices choices;
+    std::unique_ptr<CZaziraDavaroZQX70Dlg> window;
+
+private:
+    ScratchDir m_scratch;
+    fs::path m_program;
+};
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace zqx::test
