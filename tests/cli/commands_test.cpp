@@ -216,7 +216,10 @@ TEST(CommandsTest, DataFilesGiveTheirReadersOwnStatus) {
         EXPECT_EQ(RunTool({"check", path.string()}).status, c.status) << c.name;
         const test::RunResult dump = RunTool({"dump", path.string()});
         EXPECT_EQ(dump.status, c.status) << c.name;
-        EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(dump.out))) << c.name;
+        EXPECT_NO_THROW({
+            const auto parsed = nlohmann::json::parse(dump.out);
+            EXPECT_TRUE(parsed.is_object());
+        }) << c.name;
     }
     const test::RunResult trimming = RunTool({"dump", (dir.Path() / "trim.trm").string()});
     const auto json = nlohmann::json::parse(trimming.out);

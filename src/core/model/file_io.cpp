@@ -90,7 +90,7 @@ std::string TodayYYYYMMDD() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", (local.tm_year + 1900) % 10000, local.tm_mon + 1,
                   local.tm_mday);
     return buf;
