@@ -1,7 +1,10 @@
 #include "core/model/data_file_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace zqx {
 
@@ -41,6 +44,24 @@ LeadingDecimal ScanLeadingDecimal(std::string_view text) {
 
 std::int32_t ParseLeadingDecimal(std::string_view text) {
     return ScanLeadingDecimal(text).value;
+}
+
+double ParseLeadingDouble(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return negative ? -value : value;
 }
 
 std::optional<std::int32_t> ParseCountLine(std::string_view text) {

@@ -25,6 +25,11 @@ LeadingDecimal ScanLeadingDecimal(std::string_view text);
 // at the int32 range instead of overflowing.
 std::int32_t ParseLeadingDecimal(std::string_view text);
 
+// A text field's leading decimal number with an optional fraction: leading blanks, an optional
+// sign, digits with an optional decimal point; the longest such prefix counts, and a text without
+// one reads as 0 (so do values that are not finite). Independent of the process locale.
+double ParseLeadingDouble(std::string_view text);
+
 // A count line of a data file: a run of decimal digits, spaces and tabs allowed around it, no
 // sign. nullopt for anything else (empty, negative, other characters). Values beyond the int32
 // range saturate at its maximum: no file can hold that many lines.

@@ -7,56 +7,12 @@
 #include <limits>
 #include <system_error>
 
+#include "core/model/data_file_text.h"
 #include "core/model/fields.h"
 
 namespace zqx {
 
 namespace {
-
-// A field's text as a decimal number: leading blanks, an optional sign, digits with an optional
-// decimal point; the longest such prefix counts, and a text without one reads as 0. Independent
-// of the process locale.
-double ParseDecimal(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [ptr, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    (void)ptr;
-    if (ec != std::errc() || !std::isfinite(value)) {
-        return 0.0;
-    }
-    return negative ? -value : value;
-}
-
-// A combo text as an integer: leading blanks, an optional sign, the leading digits (none: 0),
-// held within the int32 range.
-std::int32_t ParseInteger(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = std::min<long long>(value * 10 + (c - '0'), 1LL << 40);
-    }
-    value = negative ? -value : value;
-    return static_cast<std::int32_t>(std::clamp<long long>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 // Degrees (or seconds) shown with one decimal: "+%05.1f", or "%05.1f" when negative.
 std::string DecimalText(double value) {
@@ -67,7 +23,7 @@ std::string DecimalText(double value) {
 }
 
 FieldLeave Leave(std::string_view text, double lo, double hi) {
-    double v = ParseDecimal(text);
+    double v = ParseLeadingDouble(text);
     bool beep = false;
     if (v > hi) {
         v = hi;
@@ -83,7 +39,7 @@ FieldLeave Leave(std::string_view text, double lo, double hi) {
 }
 
 FieldLeave Step(std::string_view text, int step, double lo, double hi) {
-    const double v = ParseDecimal(text) + (step > 0 ? 1.0 : -1.0);
+    const double v = ParseLeadingDouble(text) + (step > 0 ? 1.0 : -1.0);
     return {DecimalText(std::clamp(v, lo, hi)), false};
 }
 
@@ -160,19 +116,19 @@ DefaultSettingsStatus UpdateDefaultSettings(const DefaultSettingsValues& values,
     }
     project.SetProjectFolder(values.dataPath);
 
-    const double threshold = ParseDecimal(values.threshold);
+    const double threshold = ParseLeadingDouble(values.threshold);
     if (threshold < 0.0) {
         return DefaultSettingsStatus::ThresholdOutOfRange;
     }
     project.CaptureSetting = Tenths(threshold);
 
-    const double time = ParseDecimal(values.servoTime);
+    const double time = ParseLeadingDouble(values.servoTime);
     if (time < 1.0) {
         return DefaultSettingsStatus::TimeOutOfRange;
     }
     project.ServoTime = Tenths(time);
     project.ComPort = values.portName;
-    project.ComSpeed = ParseInteger(values.speed);
+    project.ComSpeed = ParseLeadingDecimal(values.speed);
     return DefaultSettingsStatus::Ok;
 }
 

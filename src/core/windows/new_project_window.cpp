@@ -9,56 +9,12 @@
 #include <span>
 #include <system_error>
 
+#include "core/model/data_file_text.h"
 #include "core/model/fields.h"
 
 namespace zqx {
 
 namespace {
-
-// A field's text as a decimal number of degrees: leading blanks, an optional sign, digits with
-// an optional decimal point; the longest such prefix counts, and a text without one reads as 0.
-// Independent of the process locale.
-double ParseDecimal(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [ptr, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    (void)ptr;
-    if (ec != std::errc() || !std::isfinite(value)) {
-        return 0.0;
-    }
-    return negative ? -value : value;
-}
-
-// A field's text as an integer: leading blanks, an optional sign, the leading digits (none: 0),
-// held within the int range.
-int ParseInteger(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = std::min<long long>(value * 10 + (c - '0'), 1LL << 40);
-    }
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
 
 std::string Printf(const char* format, int value) {
     char buf[32];
@@ -74,7 +30,7 @@ std::string AngleText(double degrees) {
 
 CAngleField AngleOfText(std::string_view text) {
     CAngleField field;
-    field.Set(ParseDecimal(text));
+    field.Set(ParseLeadingDouble(text));
     return field;
 }
 
@@ -213,7 +169,7 @@ std::optional<AngleLimits> TypeAngleLimits(std::int32_t typeCode, const ServoCat
 
 std::string LeaveAngleField(std::string_view text, std::int32_t typeCode,
                             const ServoCatalogue& catalogue) {
-    double v = ParseDecimal(text);
+    double v = ParseLeadingDouble(text);
     if (const std::optional<AngleLimits> limits = TypeAngleLimits(typeCode, catalogue)) {
         v = HoldWithin(v, *limits);
     }
@@ -235,7 +191,7 @@ std::string StepAngleField(std::string_view text, int step, std::int32_t typeCod
 
 std::optional<int> CheckServoIdField(const NewProjectWindowValues& values, int row,
                                      std::string_view text) {
-    const int id = ParseInteger(text);
+    const int id = ParseLeadingDecimal(text);
     if (id < kMinServoId || id > kMaxServoId) {
         return std::nullopt;
     }
