@@ -116,7 +116,9 @@ std::vector<std::uint8_t> ServoBus::HandleShort(const std::uint8_t* packet, std:
     const std::uint8_t* data = packet + kHeaderSize;
     const bool commit =
         flags == kFlagCommit && address == kCommitAddress && length == 0 && count == 0;
-    const bool writes = (flags == kFlagWrite || flags == kFlagStatus) && length > 0;
+    // A short packet carries its data once (count 1); with another count the data bytes the
+    // length promises are not in the packet, so nothing is written.
+    const bool writes = (flags == kFlagWrite || flags == kFlagStatus) && length > 0 && count == 1;
     const ReplyBlock* block = FindReplyBlock(flags);
     if (!commit && !writes && block == nullptr) {
         return {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/sim_test_support.h"
+#include "support/scratch_dir.h"
 
 namespace zqx::sim {
 namespace {
@@ -239,6 +240,35 @@ TEST(SimBoardTest, SurvivesArbitraryBytesAndStillAnswers) {
         board.Disconnected({}, 0);
         EXPECT_EQ(Send(board, {'A', 0x00}), kAckOnly) << "round " << round;
     }
+}
+
+}  // namespace
+}  // namespace zqx::sim
+
+namespace zqx::sim {
+namespace {
+
+// Found by fuzzing the board: a short write packet whose count is 0 promises 8 data bytes that
+// are not in the packet; the servo used to take them from beyond it. The line bytes are kept as
+// they were found, delivered in the pieces the fuzzer chose (the first byte: pieces of 2).
+TEST(SimBoardTest, AShortPacketWithoutItsDataBytesWritesNothing) {
+    const std::string found =
+        zqx::test::ReadBytes(std::string(ZQX_FIXTURES_DIR) + "/sim/short-packet-count-0.bin");
+    ASSERT_FALSE(found.empty());
+    SimBoard board({}, Servos({1, 2, 3, 4}));
+    const std::size_t piece = 1 + static_cast<std::uint8_t>(found[0]) % 64;
+    for (std::size_t at = 1; at < found.size(); at += piece) {
+        const std::string part = found.substr(at, piece);
+        board.Receive(reinterpret_cast<const std::uint8_t*>(part.data()), part.size(), 1000);
+    }
+    // The servo's goal is untouched and the board still answers.
+    ServoBus bus(Servos({1}));
+    const Bytes packet = {
+        0xFA, 0xAF, 0x01, 0x00,
+        0x1E, 0x08, 0x00, static_cast<std::uint8_t>(0x01 ^ 0x00 ^ 0x1E ^ 0x08 ^ 0x00)};
+    EXPECT_TRUE(bus.Transfer(packet.data(), static_cast<int>(packet.size()), 0).empty());
+    EXPECT_EQ(bus.Find(1)->Word(kServoAddrGoalAngle), 0);
+    EXPECT_EQ(Send(board, {'A', 0x00}, 2000), kAckOnly);
 }
 
 }  // namespace
