@@ -26,6 +26,7 @@
 #include "core/model/servo_table.h"
 #include "core/shell/servo_catalogue.h"
 #include "support/sim_process.h"
+#include "support/test_catalogue.h"
 
 namespace zqx {
 namespace {
@@ -35,24 +36,16 @@ using Bytes = std::vector<std::uint8_t>;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kBaud = 115200;
-constexpr int kReadBackType = 1;
-constexpr int kNoReadBackType = 5;
+using test::kNoReadBackType;
+using test::kReadBackDefaults;
+using test::kReadBackType;
 
 // The simulator's servos start with punch 8, maximum torque 100, acceleration time 20 and
 // slopes 32; the catalogue's values differ from those, so the source of a value shows.
 const ServoRowValues kSimServoValues{ServoValuesSource::Board, 8, 100, 20, 32, 32};
-const ServoRowValues kReadBackDefaults{ServoValuesSource::Catalogue, 24, 27, 21, 23, 22};
 
 ServoCatalogue Catalogue() {
-    ServoCatalogue catalogue;
-    ServoTypeEntry readBack{"Reads back", kReadBackType, "a.txt", {}};
-    readBack.record.values = {21, 22, 23, 24, 25, 26, 27, 135, -135};
-    catalogue.Append(readBack);
-    ServoTypeEntry noReadBack{"No read-back", kNoReadBackType, "b.txt", {}};
-    noReadBack.record.values = {31, 32, 33, 34, 35, 36, 37, 90, -90};
-    noReadBack.record.noReadBack = 1;
-    catalogue.Append(noReadBack);
-    return catalogue;
+    return test::LinkTestCatalogue();
 }
 
 std::string Tag(int id) {

@@ -121,6 +121,32 @@ Exchange ExchangeWithReply(const RobotLink& link, std::vector<std::uint8_t> pack
     return IsServoReplyValid(reply) ? Exchange::Valid : Exchange::BadChecksum;
 }
 
+// The status of a single-reply servo exchange.
+ServoReplyStatus ReplyStatusOf(Exchange exchange) {
+    switch (exchange) {
+        case Exchange::Valid:
+            return ServoReplyStatus::Valid;
+        case Exchange::BadChecksum:
+            return ServoReplyStatus::Invalid;
+        case Exchange::TimedOut:
+            break;
+    }
+    return ServoReplyStatus::TimedOut;
+}
+
+// The status of one of the two exchanges of a parameter read or write (Ok when it was valid).
+ParamsStatus ParamsStatusOf(Exchange exchange, bool secondReply) {
+    switch (exchange) {
+        case Exchange::Valid:
+            return ParamsStatus::Ok;
+        case Exchange::BadChecksum:
+            return secondReply ? ParamsStatus::BadSecondReply : ParamsStatus::BadFirstReply;
+        case Exchange::TimedOut:
+            break;
+    }
+    return ParamsStatus::TimedOut;
+}
+
 // A board command answered by one byte: drain, send, sleep, then wait for the byte.
 AckStatus BoardCommandWithAck(const RobotLink& link, const std::vector<std::uint8_t>& frame,
                               int sleepMs, int timeoutMs) {
@@ -370,17 +396,9 @@ ServoReplyStatus ServoPing(const RobotLink& link, int id, int timeoutMs) {
         return ServoReplyStatus::Invalid;
     }
     std::vector<std::uint8_t> reply;
-    switch (ExchangeWithReply(
+    return ReplyStatusOf(ExchangeWithReply(
         link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsStatusReply, 0, 0, 1, {}),
-        kServoStatusReplySize, timeoutMs, reply)) {
-        case Exchange::Valid:
-            return ServoReplyStatus::Valid;
-        case Exchange::BadChecksum:
-            return ServoReplyStatus::Invalid;
-        case Exchange::TimedOut:
-            break;
-    }
-    return ServoReplyStatus::TimedOut;
+        kServoStatusReplySize, timeoutMs, reply));
 }
 
 int ServoCommit(const RobotLink& link, int id) {
@@ -398,18 +416,10 @@ ServoReplyStatus ServoChangeId(const RobotLink& link, int oldId, int newId, int 
     }
     const std::uint8_t data[] = {static_cast<std::uint8_t>(newId)};
     std::vector<std::uint8_t> reply;
-    switch (ExchangeWithReply(
+    return ReplyStatusOf(ExchangeWithReply(
         link,
         MakeServoPacket(static_cast<std::uint8_t>(oldId), kFlagsStatusReply, kAddrId, 1, 1, data),
-        kServoStatusReplySize, timeoutMs, reply)) {
-        case Exchange::Valid:
-            return ServoReplyStatus::Valid;
-        case Exchange::BadChecksum:
-            return ServoReplyStatus::Invalid;
-        case Exchange::TimedOut:
-            break;
-    }
-    return ServoReplyStatus::TimedOut;
+        kServoStatusReplySize, timeoutMs, reply));
 }
 
 ParamsStatus ServoWriteParams(const RobotLink& link, int id, const ServoParamRecord& params,
@@ -435,32 +445,24 @@ ParamsStatus ServoWriteParams(const RobotLink& link, int id, const ServoParamRec
     PushWord(limits, maxAngle);
     PushWord(limits, minAngle);
     std::vector<std::uint8_t> reply;
-    switch (ExchangeWithReply(
-        link, MakeServoPacket(busId, kFlagsStatusReply, kAddrMaxAngle, 4, 1, limits),
-        kServoStatusReplySize, timeoutMs, reply)) {
-        case Exchange::Valid:
-            break;
-        case Exchange::BadChecksum:
-            return ParamsStatus::BadFirstReply;
-        case Exchange::TimedOut:
-            return ParamsStatus::TimedOut;
+    const ParamsStatus first = ParamsStatusOf(
+        ExchangeWithReply(link,
+                          MakeServoPacket(busId, kFlagsStatusReply, kAddrMaxAngle, 4, 1, limits),
+                          kServoStatusReplySize, timeoutMs, reply),
+        false);
+    if (first != ParamsStatus::Ok) {
+        return first;
     }
 
     std::vector<std::uint8_t> compliance = {
         static_cast<std::uint8_t>(marginA), static_cast<std::uint8_t>(marginB),
         static_cast<std::uint8_t>(slopeA), static_cast<std::uint8_t>(slopeB)};
     PushWord(compliance, params.Punch);
-    switch (ExchangeWithReply(
-        link, MakeServoPacket(busId, kFlagsStatusReply, kAddrMargins, 6, 1, compliance),
-        kServoStatusReplySize, timeoutMs, reply)) {
-        case Exchange::Valid:
-            break;
-        case Exchange::BadChecksum:
-            return ParamsStatus::BadSecondReply;
-        case Exchange::TimedOut:
-            return ParamsStatus::TimedOut;
-    }
-    return ParamsStatus::Ok;
+    return ParamsStatusOf(
+        ExchangeWithReply(link,
+                          MakeServoPacket(busId, kFlagsStatusReply, kAddrMargins, 6, 1, compliance),
+                          kServoStatusReplySize, timeoutMs, reply),
+        true);
 }
 
 ServoParamsReading ServoReadParams(const RobotLink& link, int id, int timeoutMs) {
@@ -472,29 +474,21 @@ ServoParamsReading ServoReadParams(const RobotLink& link, int id, int timeoutMs)
 
     // Reply offset 7 + k holds memory address k.
     std::vector<std::uint8_t> low;
-    switch (ExchangeWithReply(link, MakeServoPacket(busId, kFlagsLowBlockReply, 0, 0, 1, {}),
-                              kServoLowBlockReplySize, timeoutMs, low)) {
-        case Exchange::Valid:
-            break;
-        case Exchange::BadChecksum:
-            reading.status = ParamsStatus::BadFirstReply;
-            return reading;
-        case Exchange::TimedOut:
-            reading.status = ParamsStatus::TimedOut;
-            return reading;
+    reading.status = ParamsStatusOf(
+        ExchangeWithReply(link, MakeServoPacket(busId, kFlagsLowBlockReply, 0, 0, 1, {}),
+                          kServoLowBlockReplySize, timeoutMs, low),
+        false);
+    if (reading.status != ParamsStatus::Ok) {
+        return reading;
     }
     // Reply offset 7 + k holds memory address 30 + k.
     std::vector<std::uint8_t> high;
-    switch (ExchangeWithReply(link, MakeServoPacket(busId, kFlagsHighBlockReply, 0, 0, 1, {}),
-                              kServoHighBlockReplySize, timeoutMs, high)) {
-        case Exchange::Valid:
-            break;
-        case Exchange::BadChecksum:
-            reading.status = ParamsStatus::BadSecondReply;
-            return reading;
-        case Exchange::TimedOut:
-            reading.status = ParamsStatus::TimedOut;
-            return reading;
+    reading.status = ParamsStatusOf(
+        ExchangeWithReply(link, MakeServoPacket(busId, kFlagsHighBlockReply, 0, 0, 1, {}),
+                          kServoHighBlockReplySize, timeoutMs, high),
+        true);
+    if (reading.status != ParamsStatus::Ok) {
+        return reading;
     }
 
     const auto address = [](int a) { return static_cast<std::size_t>(7 + a); };

@@ -11,6 +11,7 @@
 #include "core/shell/ui_text.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
+#include "support/test_catalogue.h"
 
 namespace zqx {
 namespace {
@@ -22,25 +23,14 @@ using test::FakeServo;
 using test::PortLender;
 using test::ScriptedPort;
 
-constexpr int kReadBackType = 1;
-constexpr int kNoReadBackType = 5;
+using test::kNoReadBackDefaults;
+using test::kNoReadBackType;
+using test::kReadBackDefaults;
+using test::kReadBackType;
 constexpr int kUnknownType = 9;
 
-// Catalogue values of the two known types, as the procedures copy them: value 4 punch, 7 max
-// torque, 1 acceleration time, 3 CW slope, 2 CCW slope.
-const ServoRowValues kReadBackDefaults{ServoValuesSource::Catalogue, 24, 27, 21, 23, 22};
-const ServoRowValues kNoReadBackDefaults{ServoValuesSource::Catalogue, 34, 37, 31, 33, 32};
-
 ServoCatalogue TestCatalogue() {
-    ServoCatalogue catalogue;
-    ServoTypeEntry readBack{"Reads back", kReadBackType, "a.txt", {}};
-    readBack.record.values = {21, 22, 23, 24, 25, 26, 27, 135, -135};
-    catalogue.Append(readBack);
-    ServoTypeEntry noReadBack{"No read-back", kNoReadBackType, "b.txt", {}};
-    noReadBack.record.values = {31, 32, 33, 34, 35, 36, 37, 90, -90};
-    noReadBack.record.noReadBack = 1;
-    catalogue.Append(noReadBack);
-    return catalogue;
+    return test::LinkTestCatalogue();
 }
 
 // A servo row whose own values (punch 1, torque 2, time 3, slopes 4 and 5) differ from every
