@@ -19,7 +19,7 @@
 #include "core/model/pose_file.h"
 #include "core/model/project_data.h"
 #include "core/model/scenario_file.h"
-#include "core/windows/transfer_slots.h"
+#include "core/model/transfer_slots.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // at the first NUL byte: the part before is Servo.def, the part after is every type file it names.
 #include <cstring>
 
-#include "core/shell/servo_catalogue.h"
+#include "core/model/servo_catalogue.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

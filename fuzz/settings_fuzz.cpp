@@ -1,6 +1,6 @@
 // Settings files: any bytes load or fail cleanly; a file that loads and saves loads again.
-#include "core/shell/init_data.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/model/init_data.h"
+#include "core/model/servo_catalogue.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
-# Source rules a compiler does not check: the core stays free of Qt and ui headers, and every
-# C++ source file is formatted by .clang-format.
+# Source rules a compiler does not check: includes follow the layer direction (check-layers.sh:
+# the core free of Qt and ui headers among them), and every C++ source file is formatted by
+# .clang-format.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
-if [ -d src/core ]; then
-    bad=$(grep -rnE '#include *[<"](Q[A-Za-z]+|Qt[A-Za-z]*/|ui/)' src/core || true)
-    if [ -n "$bad" ]; then
-        echo "src/core must not include Qt or ui headers:"
-        echo "$bad"
-        status=1
-    fi
+if ! tools/check-layers.sh .; then
+    status=1
 fi
 
 files=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' 2>/dev/null || true)

@@ -9,9 +9,9 @@
 #include "cli/image_command.h"
 #include "cli/json_out.h"
 #include "cli/robot_command.h"
+#include "core/base/language.h"
 #include "core/model/project_check.h"
 #include "core/model/project_file.h"
-#include "core/shell/language.h"
 
 namespace zqx::cli {
 

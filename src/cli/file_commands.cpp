@@ -6,16 +6,16 @@
 
 #include "cli/commands.h"
 #include "cli/json_out.h"
+#include "core/base/ui_text.h"
 #include "core/model/file_io.h"
+#include "core/model/init_data.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_file.h"
 #include "core/model/scenario_file.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_param_file.h"
 #include "core/model/trimming_file.h"
-#include "core/shell/init_data.h"
-#include "core/shell/servo_catalogue.h"
-#include "core/shell/ui_text.h"
 
 namespace zqx::cli {
 

@@ -6,19 +6,19 @@
 #include <optional>
 #include <system_error>
 
+#include "core/base/program_folder.h"
+#include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
 #include "core/link/intel_hex.h"
 #include "core/link/port_names.h"
 #include "core/link/programmer_run.h"
 #include "core/model/file_io.h"
+#include "core/model/init_data.h"
 #include "core/model/project_check.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
-#include "core/shell/init_data.h"
-#include "core/shell/program_folder.h"
-#include "core/shell/servo_catalogue.h"
-#include "core/shell/ui_text.h"
-#include "core/windows/transfer_slots.h"
+#include "core/model/servo_catalogue.h"
+#include "core/model/transfer_slots.h"
 
 namespace zqx::cli {
 

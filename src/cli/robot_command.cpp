@@ -18,13 +18,13 @@
 #include <utility>
 
 #include "cli/robot_trims_file.h"
+#include "core/base/program_folder.h"
+#include "core/base/ui_text.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
 #include "core/link/serial_port_posix.h"
-#include "core/shell/init_data.h"
-#include "core/shell/program_folder.h"
-#include "core/shell/ui_text.h"
+#include "core/model/init_data.h"
 
 namespace zqx::cli {
 

@@ -15,7 +15,7 @@
 #include "core/link/robot_port.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_file.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/model/servo_catalogue.h"
 
 namespace zqx::cli {
 

@@ -9,11 +9,11 @@
 
 #include "cli/commands.h"
 #include "cli/run_tool.h"
+#include "core/base/program_folder.h"
 #include "core/link/flash_image.h"
 #include "core/link/intel_hex.h"
 #include "core/model/project_file.h"
-#include "core/shell/program_folder.h"
-#include "core/windows/transfer_slots.h"
+#include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
 
 namespace zqx::cli {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "cli/run_tool.h"
+#include "core/base/program_folder.h"
 #include "core/link/flash_image.h"
 #include "core/model/project_file.h"
-#include "core/shell/program_folder.h"
-#include "core/windows/transfer_slots.h"
+#include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 

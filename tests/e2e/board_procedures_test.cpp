@@ -23,8 +23,8 @@
 #include "core/link/protocol.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/shell/program_folder.h"
+#include "core/base/program_folder.h"
 
 namespace zqx::test {
 

@@ -5,7 +5,7 @@
 // from what the simulator's servos hold, so a test sees where a row's values came from.
 
 #include "core/link/link_procedure.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/model/servo_catalogue.h"
 
 namespace zqx::test {
 

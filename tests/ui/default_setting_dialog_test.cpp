@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "core/base/language.h"
 #include "core/model/project_data.h"
-#include "core/shell/language.h"
 #include "core/windows/default_settings_window.h"
 #include "support/scratch_dir.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/spin_field.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/spin_field.h"
 #include "ui/windows/default_setting_dialog.h"
 
 namespace zqx::test {

@@ -11,8 +11,8 @@
 #include <QTreeWidget>
 
 #include "core/model/project_data.h"
-#include "ui/shell/qt_text.h"
-#include "ui/shell/spin_field.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/spin_field.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
 #include "ui_test_support.h"

@@ -16,8 +16,8 @@
 
 #include "core/model/project_file.h"
 #include "ui/editors/servo_list_widget.h"
-#include "ui/shell/pane_box.h"
-#include "ui/shell/spin_field.h"
+#include "ui/widgets/pane_box.h"
+#include "ui/widgets/spin_field.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui_test_support.h"
 

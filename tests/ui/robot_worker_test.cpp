@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/shell/robot_worker.h"
+#include "ui/widgets/robot_worker.h"
 
 namespace zqx::test {
 

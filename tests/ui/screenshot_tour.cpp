@@ -18,8 +18,8 @@
 
 #include "core/link/port_names.h"
 #include "support/sim_process.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/qt_text.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/qt_text.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"

@@ -14,14 +14,14 @@
 #include <optional>
 #include <string>
 
-#include "core/shell/init_data.h"
-#include "core/shell/language.h"
-#include "core/shell/program_folder.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/base/language.h"
+#include "core/base/program_folder.h"
+#include "core/model/init_data.h"
+#include "core/model/servo_catalogue.h"
 #include "support/scratch_dir.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/user_choices.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/user_choices.h"
 
 namespace zqx::test {
 

@@ -157,45 +157,43 @@ std::string CaptureThresholdText(std::int32_t captureSetting) {
     return buf;
 }
 
-ServoListView RefreshServoList(const CProjectData& project, CPoseData& pose, MainState& state,
-                               const PoseEditorState& editor, std::uint32_t listColor,
-                               int shownRows, RefreshCause cause) {
+ServoListView RefreshServoList(const CProjectData& project, const CPoseData& pose,
+                               const ServoListContext& context, const PoseEditorState& editor,
+                               std::uint32_t listColor, int shownRows, RefreshCause cause) {
     ServoListView view;
     view.captureThreshold = CaptureThresholdText(project.CaptureSetting);
-    const bool trimming = state.Trimming();
     const CServoTable* servos = project.ServoTable();
 
-    if (!trimming && servos != nullptr) {
-        view.clamped = ClampPoseToServos(pose, *servos);
+    const CPoseData* shown = &pose;
+    if (!context.trimming && servos != nullptr) {
+        CPoseData held = pose;
+        if (ClampPoseToServos(held, *servos)) {
+            view.clamped = true;
+            view.correctedPose = std::move(held);
+            shown = &*view.correctedPose;
+        }
     }
 
-    view.rows.reserve(static_cast<std::size_t>(pose.Size()));
-    for (int i = 0; i < pose.Size(); ++i) {
+    view.rows.reserve(static_cast<std::size_t>(shown->Size()));
+    for (int i = 0; i < shown->Size(); ++i) {
         const CServoParamData* servo = servos != nullptr ? servos->Get(i) : nullptr;
         ServoListRow row;
-        row.columns = ServoListRowTexts(i, *pose.Get(i), servo, project.Groups,
-                                        editor.TorqueFlag(i, servo) != 0, trimming);
+        row.columns = ServoListRowTexts(i, *shown->Get(i), servo, project.Groups,
+                                        editor.TorqueFlag(i, servo) != 0, context.trimming);
         row.used = servo != nullptr && servo->UseServo != 0;
         ColourServoListRow(row, i, editor.backgroundColor, listColor);
         view.rows.push_back(std::move(row));
     }
 
-    view.rebuilt = shownRows != pose.Size();
-    if (view.rebuilt) {
-        if (view.rows.empty()) {
-            state.SelectServoRow(-1, true);
-        } else {
-            state.SelectServoRow(0, view.rows.front().used);
-        }
+    view.rebuilt = shownRows != shown->Size();
+    if (view.rebuilt && !view.rows.empty()) {
+        view.selectRow = 0;
+        view.selectRowUsable = view.rows.front().used;
     }
 
     if (view.clamped && cause != RefreshCause::PlaybackTick) {
-        view.markSet = state.CurrentPoseMark();
-        state.SetMark(view.markSet);
-        if (!state.CorrectedNoticeShown()) {
-            state.SetCorrectedNoticeShown(true);
-            view.showCorrectedNotice = true;
-        }
+        view.markSet = context.poseMark;
+        view.showCorrectedNotice = !context.correctedNoticeShown;
     }
     return view;
 }

@@ -5,14 +5,14 @@
 // within the servos' limits.
 //
 // How it works: RefreshServoList is called after every load, edit, capture, send and mode
-// change, and on every playback tick. Unless trimming, it first holds each pose angle within
-// [minimum - initial, maximum - initial] of its servo and each pose maximum torque within the
-// servo's maximum torque (the servo-table row's Torq, which the settings load and the connect
-// sequence keep equal to what the servo allows); then it builds the twelve column texts and the
-// colours of every row. A refresh that had to correct the pose, unless it runs for a playback
-// tick, sets the change mark of the current slot and asks once per loaded project for message
-// 95 (MainState keeps whether it was shown). The pose is corrected in place, so the shown text
-// and the stored value never differ.
+// change, and on every playback tick. It changes nothing: unless trimming, it computes the pose
+// held within its servos (each pose angle within [minimum - initial, maximum - initial], each
+// pose maximum torque within the servo-table row's Torq, which the settings load and the connect
+// sequence keep equal to what the servo allows) and builds the twelve column texts and the
+// colours of every row from that pose. What the caller must apply comes back in the view: the
+// corrected pose, the row to select after a rebuild, the change mark to set and whether to show
+// message 95 (once per loaded project, never for a playback tick). The main window applies it at
+// once (ApplyServoListView in the shell), so the shown text and the stored value never differ.
 //
 // The torque flags of the servos and of the groups are run-time state of the pose editor: no
 // file stores them. PoseEditorState holds them, one int per servo-table row (0 off, 1 on: the
@@ -23,15 +23,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/model/group_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/main_state.h"
-#include "core/shell/servo_catalogue.h"
 
 namespace zqx {
 
@@ -127,22 +127,31 @@ enum class RefreshCause {
     PlaybackTick,  // a tick of the motion or scenario player
 };
 
+// What the refresh needs to know of the main window's state.
+struct ServoListContext {
+    bool trimming = false;              // trimming shows the trim pose as it is
+    std::uint32_t poseMark = 0;         // the change mark of the pose slot shown
+    bool correctedNoticeShown = false;  // message 95 was shown since the project was loaded
+};
+
 struct ServoListView {
     std::string captureThreshold;
     std::vector<ServoListRow> rows;
-    bool rebuilt = false;              // the row count changed: rebuild the list, select row 0
+    std::optional<CPoseData> correctedPose;  // the pose held within its servos, when it changed
+    bool rebuilt = false;              // the row count changed: rebuild the list, select a row
+    int selectRow = -1;                // after a rebuild: 0, or -1 for an empty list
+    bool selectRowUsable = true;       // after a rebuild: the selected row's servo is in use
     bool clamped = false;              // the pose was corrected
     bool showCorrectedNotice = false;  // show message 95 now
-    std::uint32_t markSet = 0;         // the change mark the refresh set (0: none)
+    std::uint32_t markSet = 0;         // the change mark to set (0: none)
 };
 
-// Refreshes the list for `pose`, the pose of the current slot (state.PoseSlot()). shownRows is
-// the number of rows the list has now. Unless trimming, the pose is held within its servos
-// (ClampPoseToServos); when that changed it and the cause is not a playback tick, the refresh
-// sets the current slot's change mark in `state` and, unless the notice was shown since the
-// project was loaded, marks it shown and asks for message 95.
-ServoListView RefreshServoList(const CProjectData& project, CPoseData& pose, MainState& state,
-                               const PoseEditorState& editor, std::uint32_t listColor,
-                               int shownRows, RefreshCause cause);
+// The list for `pose`, the pose of the current slot. shownRows is the number of rows the list
+// has now. Unless trimming, the rows show the pose held within its servos (ClampPoseToServos);
+// when that changed it, correctedPose holds it and, unless the cause is a playback tick, markSet
+// is the slot's mark and showCorrectedNotice is set unless the notice was shown already.
+ServoListView RefreshServoList(const CProjectData& project, const CPoseData& pose,
+                               const ServoListContext& context, const PoseEditorState& editor,
+                               std::uint32_t listColor, int shownRows, RefreshCause cause);
 
 }  // namespace zqx

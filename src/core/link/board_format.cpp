@@ -3,12 +3,12 @@
 #include <set>
 #include <string>
 
+#include "core/base/ui_text.h"
 #include "core/link/connect_sequence.h"
 #include "core/link/robot_port.h"
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
-#include "core/shell/ui_text.h"
 
 namespace zqx {
 namespace {

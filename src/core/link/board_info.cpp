@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/base/ui_text.h"
 #include "core/link/robot_port.h"
-#include "core/shell/ui_text.h"
 
 namespace zqx {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
 
 namespace zqx {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/base/ui_text.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_data.h"
@@ -11,7 +12,6 @@
 #include "core/model/scenario_data.h"
 #include "core/model/scenario_file.h"
 #include "core/model/servo_table.h"
-#include "core/shell/ui_text.h"
 
 namespace zqx {
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "core/windows/transfer_slots.h"
+#include "core/model/transfer_slots.h"
 
 namespace zqx {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/base/ui_text.h"
 #include "core/link/robot_port.h"
 #include "core/link/serial_port_posix.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
-#include "core/shell/ui_text.h"
 
 namespace zqx {
 

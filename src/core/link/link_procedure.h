@@ -26,12 +26,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/language.h"
 #include "core/link/clock.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
 #include "core/model/trim_table.h"
-#include "core/shell/language.h"
 
 namespace zqx {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/ini_file.h"
+#include "core/base/ini_file.h"
 
 namespace zqx {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
-#include "core/shell/ui_text.h"
 
 extern char** environ;
 

@@ -26,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/program_folder.h"
 #include "core/link/clock.h"
 #include "core/link/intel_hex.h"
 #include "core/link/port_names.h"
-#include "core/shell/program_folder.h"
 
 namespace zqx {
 

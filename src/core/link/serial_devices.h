@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/program_folder.h"
+#include "core/base/program_folder.h"
 
 namespace zqx {
 

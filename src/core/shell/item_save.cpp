@@ -1,9 +1,9 @@
 #include "core/shell/item_save.h"
 
+#include "core/base/captions.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/scenario_file.h"
-#include "core/shell/captions.h"
 
 namespace zqx {
 

@@ -1,6 +1,6 @@
 #include "core/shell/main_state.h"
 
-#include "core/shell/captions.h"
+#include "core/base/captions.h"
 
 namespace zqx {
 

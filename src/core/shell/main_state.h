@@ -20,7 +20,6 @@
 #include <array>
 #include <cstdint>
 
-#include "core/link/protocol.h"
 #include "core/model/trim_table.h"
 
 namespace zqx {

@@ -4,11 +4,11 @@
 #include <system_error>
 #include <utility>
 
+#include "core/base/captions.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_file.h"
 #include "core/model/scenario_file.h"
-#include "core/shell/captions.h"
 
 namespace zqx {
 

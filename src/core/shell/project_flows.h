@@ -24,16 +24,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/language.h"
 #include "core/editors/servo_list.h"
 #include "core/link/protocol.h"
 #include "core/model/file_io.h"
+#include "core/model/init_data.h"
 #include "core/model/motion_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
 #include "core/model/scenario_data.h"
 #include "core/model/servo_table.h"
-#include "core/shell/init_data.h"
-#include "core/shell/language.h"
 #include "core/shell/main_state.h"
 #include "core/windows/new_project_window.h"
 

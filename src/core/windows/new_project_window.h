@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/init_data.h"
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/init_data.h"
-#include "core/shell/servo_catalogue.h"
 #include "core/windows/servo_id_window.h"
 
 namespace zqx {

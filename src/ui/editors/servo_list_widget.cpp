@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QHeaderView>
 
-#include "core/shell/captions.h"
-#include "ui/shell/qt_text.h"
+#include "core/base/captions.h"
+#include "ui/widgets/qt_text.h"
 
 namespace zqx {
 

@@ -16,8 +16,8 @@
 #include <system_error>
 
 #include "ui/shell/main_window.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/user_choices.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/user_choices.h"
 
 namespace zqx {
 

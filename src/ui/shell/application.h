@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/init_data.h"
-#include "core/shell/language.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/base/language.h"
+#include "core/model/init_data.h"
+#include "core/model/servo_catalogue.h"
 
 namespace zqx {
 

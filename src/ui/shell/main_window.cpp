@@ -26,21 +26,22 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/base/captions.h"
+#include "core/base/program_folder.h"
+#include "core/base/ui_text.h"
 #include "core/link/connect_sequence.h"
 #include "core/link/robot_port.h"
 #include "core/link/serial_devices.h"
-#include "core/shell/captions.h"
 #include "core/shell/item_save.h"
-#include "core/shell/program_folder.h"
-#include "core/shell/ui_text.h"
+#include "core/shell/servo_list_apply.h"
 #include "ui/editors/servo_list_widget.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/modal_dialog.h"
-#include "ui/shell/pane_box.h"
-#include "ui/shell/qt_text.h"
-#include "ui/shell/robot_worker.h"
-#include "ui/shell/spin_field.h"
-#include "ui/shell/user_choices.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/modal_dialog.h"
+#include "ui/widgets/pane_box.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/robot_worker.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/widgets/user_choices.h"
 #include "ui/windows/default_setting_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
@@ -758,8 +759,8 @@ void CZaziraDavaroZQX70Dlg::RefreshServoList(RefreshCause cause) {
         return;
     }
     const ServoListView view =
-        zqx::RefreshServoList(*m_project, *pose, m_state, m_editor, m_settings.ListColor(),
-                              m_servoList->topLevelItemCount(), cause);
+        RefreshAndApplyServoList(*m_project, *pose, m_state, m_editor, m_settings.ListColor(),
+                                 m_servoList->topLevelItemCount(), cause);
     m_servoList->Show(view);
     m_captureThreshold->setText(QString::fromStdString(view.captureThreshold));
     if (view.showCorrectedNotice) {

@@ -31,14 +31,14 @@
 #include "core/link/board_info.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/model/init_data.h"
 #include "core/model/motion_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
 #include "core/model/scenario_data.h"
-#include "core/shell/init_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
-#include "core/shell/servo_catalogue.h"
 
 class QAction;
 class QCheckBox;

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/shell/captions.h"
+#include "core/base/captions.h"
 #include "core/windows/default_settings_window.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/qt_text.h"
-#include "ui/shell/spin_field.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/spin_field.h"
 
 namespace zqx {
 

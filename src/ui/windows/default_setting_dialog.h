@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/model/project_data.h"
-#include "ui/shell/modal_dialog.h"
+#include "ui/widgets/modal_dialog.h"
 
 class QComboBox;
 class QGroupBox;

@@ -17,13 +17,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "core/shell/captions.h"
-#include "core/shell/program_folder.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/qt_text.h"
-#include "ui/shell/robot_worker.h"
-#include "ui/shell/spin_field.h"
-#include "ui/shell/user_choices.h"
+#include "core/base/captions.h"
+#include "core/base/program_folder.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/robot_worker.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/widgets/user_choices.h"
 #include "ui/windows/servo_id_dialog.h"
 
 namespace zqx {

@@ -13,11 +13,11 @@
 
 #include "core/link/board_format.h"
 #include "core/link/serial_port.h"
+#include "core/model/init_data.h"
 #include "core/model/project_data.h"
-#include "core/shell/init_data.h"
-#include "core/shell/servo_catalogue.h"
+#include "core/model/servo_catalogue.h"
 #include "core/windows/new_project_window.h"
-#include "ui/shell/modal_dialog.h"
+#include "ui/widgets/modal_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/shell/captions.h"
-#include "ui/shell/message_sink.h"
-#include "ui/shell/qt_text.h"
-#include "ui/shell/robot_worker.h"
+#include "core/base/captions.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/robot_worker.h"
 
 namespace zqx {
 

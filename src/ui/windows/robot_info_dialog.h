@@ -12,7 +12,7 @@
 #include "core/link/board_info.h"
 #include "core/link/link_procedure.h"
 #include "core/link/serial_port.h"
-#include "ui/shell/modal_dialog.h"
+#include "ui/widgets/modal_dialog.h"
 
 class QLabel;
 class QListWidget;

@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/shell/captions.h"
-#include "ui/shell/qt_text.h"
+#include "core/base/captions.h"
+#include "ui/widgets/qt_text.h"
 
 namespace zqx {
 

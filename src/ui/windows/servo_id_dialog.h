@@ -5,7 +5,7 @@
 // "cancelled" (ServoIdWindowResult); the rows are changed by the caller (AssignServoIds).
 
 #include "core/windows/servo_id_window.h"
-#include "ui/shell/modal_dialog.h"
+#include "ui/widgets/modal_dialog.h"
 
 class QRadioButton;
 class QPushButton;

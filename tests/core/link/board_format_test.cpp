@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/model/project_data.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
 

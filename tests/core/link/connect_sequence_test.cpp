@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ui_text.h"
+#include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
-#include "core/shell/servo_catalogue.h"
-#include "core/shell/ui_text.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
 #include "support/test_catalogue.h"

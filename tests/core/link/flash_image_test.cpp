@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base/language.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
 #include "core/model/scenario_file.h"
-#include "core/shell/language.h"
-#include "core/windows/transfer_slots.h"
+#include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/shell/ini_file.h"
+#include "core/base/ini_file.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {

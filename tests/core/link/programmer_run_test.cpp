@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/language.h"
 #include "core/link/flash_image.h"
-#include "core/shell/language.h"
 #include "support/file_faults.h"
 #include "support/scratch_dir.h"
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "core/base/captions.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/scenario_file.h"
-#include "core/shell/captions.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell/captions.h"
+#include "core/base/captions.h"
 
 namespace zqx {
 namespace {

@@ -1,0 +1,293 @@
+#include "core/base/captions.h"
+
+#include <array>
+
+namespace zqx {
+
+namespace {
+
+using namespace caption;
+
+// The program's caption texts, English kept word for word (odd spellings and the leading blank
+// of " Save Temp Pose" included). Kept ordered by number.
+constexpr std::array kTable{
+    // Main window: panes.
+    CaptionRow{kCommunicationGroup, "通信", "Communication"},
+    CaptionRow{kTrimmingGroup, "トリミング", "Trimming"},
+    CaptionRow{kPoseEditorGroup, "ポーズエディタ", "Pose Editor"},
+    CaptionRow{kControlGroup, "コントロール", "Control"},
+    CaptionRow{kMotionEditorGroup, "モーションエディタ", "Motion Editor"},
+    CaptionRow{kScenarioEditorGroup, "シナリオエディタ", "Scenario Editor"},
+    // Main window: buttons, check boxes, radio buttons.
+    CaptionRow{kSaveTrimming, "トリミング保存", "Save Trimming"},
+    CaptionRow{kTrimmingTransfer, "トリミング転送", "Trimming Tranfser"},
+    CaptionRow{kDeleteFilename, "ファイル名削除", "Delete Filename"},
+    CaptionRow{kCapture, "キャプチャ", "Capture"},
+    CaptionRow{kSelectCapture, "選択キャプチャ", "Select Capture"},
+    CaptionRow{kCaptureThreshold, "キャプチャしきい値", "Capture Threshold"},
+    CaptionRow{kTransmission, "送信", "Transmission"},
+    CaptionRow{kInitPose, "初期ポーズ", "Init Pose"},
+    CaptionRow{kSavePose, "ポーズ保存", "Save Pose"},
+    CaptionRow{kLoadPose, "ポーズ読込", "Load Pose"},
+    CaptionRow{kLoadTC, "TC読込", "Load TC"},
+    CaptionRow{kTempSave, "一時保存", "Temp. Save"},
+    CaptionRow{kTempLoad, "一時読込", "Temp. Load"},
+    CaptionRow{kTorqueOff, "トルクOFF", "Torque-off"},
+    CaptionRow{kDisconnect, "切断", "Disconnect"},
+    CaptionRow{kConnect, "接続", "Connect"},
+    CaptionRow{kSynchOff, "同期 OFF", "Synch OFF"},
+    CaptionRow{kSynchOn, "同期 ON", "Synch ON"},
+    CaptionRow{kStartTrimming, "トリミング開始", "Start Trimming"},
+    CaptionRow{kTorqueOn, "トルクON", "Torque-on"},
+    CaptionRow{kMotionRadio, "モーション", "Motion"},
+    CaptionRow{kScenarioRadio, "シナリオ", "Scenario"},
+    CaptionRow{kBackgroundColor, "背景色", "Background Color"},
+    CaptionRow{kZoomIn, "+", "+"},
+    CaptionRow{kZoomOut, "-", "-"},
+    CaptionRow{kAddPose, "ポーズ追加", "Add Pose"},
+    CaptionRow{kDeletePose, "ポーズ削除", "Delete Pose"},
+    CaptionRow{kAddOption, "オプション追加", "Add Option"},
+    CaptionRow{kDeleteOption, "オプション削除", "Delete Option"},
+    CaptionRow{kRunMotion, "モーション実行", "Run Motion"},
+    CaptionRow{kMakePose, "ポーズ作成", "Make Pose"},
+    CaptionRow{kSaveMotion, "モーション保存", "Save Motion"},
+    CaptionRow{kLoadMotion, "モーション読込", "Load Motion"},
+    CaptionRow{kMovePosesAltogether, "ポーズをまとめて移動", "Move Poses altogether"},
+    CaptionRow{kAddMotion, "モーション追加", "Add Motion"},
+    CaptionRow{kDeleteMotion, "モーション削除", "Delete Motion"},
+    CaptionRow{kRunScenario, "シナリオ実行", "Run Scenario"},
+    CaptionRow{kSaveScenario, "シナリオ保存", "Save Scenario"},
+    CaptionRow{kLoadScenario, "シナリオ読込", "Load Scenario"},
+    CaptionRow{kMoveMotionsAltogether, "モーションをまとめて移動", "Move Motions altogether"},
+    // Main window: info field labels.
+    CaptionRow{kInfoPose, "ポーズ", "Pose"},
+    CaptionRow{kInfoTime, "時間", "Time"},
+    CaptionRow{kInfoTotalTime, "総時間", "Total Time"},
+    CaptionRow{kInfoOption, "オプション", "Option"},
+    CaptionRow{kInfoLength, "長さ", "Length"},
+    CaptionRow{kInfoMotion, "モーション", "Motion"},
+    CaptionRow{kInfoStart, "開始", "Start"},
+    CaptionRow{kInfoEnd, "終了", "End"},
+    // Pose editor pane: servo list columns and property labels.
+    CaptionRow{kColumnIndex, "INDEX", "INDEX"},
+    CaptionRow{kColumnName, "名前", "Name"},
+    CaptionRow{kColumnId, "ID", "ID"},
+    CaptionRow{kColumnAngle, "角度", "Angle"},
+    CaptionRow{kColumnMaxAngle, "最大角度", "Max. Angle"},
+    CaptionRow{kColumnMinAngle, "最小角度", "Min. Angle"},
+    CaptionRow{kColumnDirection, "方向", "Direction"},
+    CaptionRow{kColumnMaxTorque, "最大トルク", "Max. Torque"},
+    CaptionRow{kColumnSlope, "スロープ CW/CCW", "Slope CW/CCW"},
+    CaptionRow{kColumnGroup, "グループ", "Group"},
+    CaptionRow{kColumnTorque, "トルク ON/OFF", "Torque ON/OFF"},
+    CaptionRow{kColumnUse, "使用/不使用", "Use/Not Use"},
+    CaptionRow{kComplianceR, "コンプライアンス R", "Compliance R"},
+    CaptionRow{kComplianceL, "コンプライアンス L", "Compliance L"},
+    CaptionRow{kGroupTorqueColumn, "トルク", "Torque"},
+    // Main window: tooltips.
+    CaptionRow{kTipCapture, "サーボ角度をキャプチャ", "Capture Servo Angle"},
+    CaptionRow{kTipTransmission, "ポーズを送信", "Transfer Pose"},
+    CaptionRow{kTipInitPose, "初期ポーズ", "Init Pose"},
+    CaptionRow{kTipSavePose, "ポーズを保存", "Save Pose"},
+    CaptionRow{kTipLoadPose, "ポーズを読み込み", "Load Pose"},
+    CaptionRow{kTipTempSave, "ポーズを一時保存", " Save Temp Pose"},
+    CaptionRow{kTipTempLoad, "一時保存したポーズを読み込み", "Load Temp Pose"},
+    CaptionRow{kTipAllServoTorqueOn, "全サーボ トルクON", "All Servo Torque ON"},
+    CaptionRow{kTipMotionZoomIn, "拡大", "Zoom In"},
+    CaptionRow{kTipMotionZoomOut, "縮小", "Zoom Out"},
+    CaptionRow{kTipAddPose, "カーソル位置にポーズを挿入", "Insert Pose At Cursor"},
+    CaptionRow{kTipDeletePose, "ポーズを削除", "Delete Pose"},
+    CaptionRow{kTipAddOption, "カーソル位置にLED/ブザーを挿入", "Insert LED/Buzzer At Cursor"},
+    CaptionRow{kTipDeleteOption, "LED/ブザーを削除", "Delete LED/Buzzer"},
+    CaptionRow{kTipRunMotion, "ロボットでモーションを再生", "Play Motion At Robot"},
+    CaptionRow{kTipMakePose, "作成", "Make"},
+    CaptionRow{kTipSaveMotion, "モーションを保存", "Save Motion"},
+    CaptionRow{kTipLoadMotion, "モーションを読み込み", "Load Motion"},
+    CaptionRow{kTipScenarioZoomIn, "拡大", "Zoon In"},
+    CaptionRow{kTipScenarioZoomOut, "縮小", "Zoom Out"},
+    CaptionRow{kTipAddMotion, "カーソル位置にモーションを挿入", "Insert Motion At Cursor"},
+    CaptionRow{kTipDeleteMotion, "モーションを削除", "Delete Motion"},
+    CaptionRow{kTipRunScenario, "シナリオを実行", "Run Scenario"},
+    CaptionRow{kTipSaveScenario, "シナリオを保存", "Save Scenario"},
+    CaptionRow{kTipLoadScenario, "シナリオを読み込み", "Load Scenario"},
+    CaptionRow{kTipDeleteFilename, "ファイル名の削除", "Deletion of File Name"},
+    CaptionRow{kTipSelectCapture, "選択したサーボをキャプチャ", "Capture Selection Servo"},
+    CaptionRow{kTipLoadTC, "トルクとコンプライアンススロープを読み込み",
+               "Load Torque&Compliance Slope"},
+    // Main window: run-time button caption with a fixed number.
+    CaptionRow{kStopTrimming, "トリミング終了", "Stop Trimming"},
+    // Window titles.
+    CaptionRow{kMainWindowTitle, "モーションエディタ ZQX-70用", "Motion Editor for ZQX70"},
+    // File tree.
+    CaptionRow{kTreePose, "ﾎﾟｰｽﾞ", "POSE"},
+    CaptionRow{kTreeMotion, "ﾓｰｼｮﾝ", "MOTION"},
+    CaptionRow{kTreeScenario, "ｼﾅﾘｵ", "SCENARIO"},
+    // File dialog filters.
+    CaptionRow{kProjectFileFilter,
+               "プロジェクトファイル (*.prj)|*.prj|すべてのファイル (*.*)|*.*||",
+               "Project File (*.prj)|*.prj|All files (*.*)|*.*||"},
+    CaptionRow{kPoseFileFilter, "ポーズデータファイル (*.pos)|*.pos|すべてのファイル (*.*)|*.*||",
+               "Pose Data File (*.pos)|*.pos|All files (*.*)|*.*||"},
+    CaptionRow{kMotionFileFilter,
+               "モーションデータファイル (*.mtn)|*.mtn|すべてのファイル (*.*)|*.*||",
+               "Motion Data File (*.mtn)|*.mtn|All files (*.*)|*.*||"},
+    CaptionRow{kScenarioFileFilter,
+               "シナリオデータファイル (*.sce)|*.sce|すべてのファイル (*.*)|*.*||",
+               "Scenario Data File (*.sce)|*.sce|All files (*.*)|*.*||"},
+    // Program files.
+    CaptionRow{kManualFile, "ZQX-70ME_取扱説明書.pdf", "ZQX-70ME_EN_manual.pdf"},
+    // Menus.
+    CaptionRow{kMenuFile, "ファイル", "File"},
+    CaptionRow{kMenuNewProject, "新規プロジェクト", "New Project"},
+    CaptionRow{kMenuLoadProject, "プロジェクトを開く", "Load Project"},
+    CaptionRow{kMenuSaveProject, "プロジェクトを保存", "Save Project"},
+    CaptionRow{kMenuRobotProperty, "ロボットプロパティ", "Robot Propaty"},
+    CaptionRow{kMenuExit, "終了", "Exit"},
+    CaptionRow{kMenuProject, "プロジェクト", "Project"},
+    CaptionRow{kMenuProjectSetting, "プロジェクト設定", "Project Setting"},
+    CaptionRow{kMenuGroupSetting, "グループ設定", "Group Setting"},
+    CaptionRow{kMenuTransferTrimFromFile, "ファイルからトリムデータを転送",
+               "Transfer Trim Data from File"},
+    CaptionRow{kMenuSaveTrimToFile, "トリムデータをファイルに保存", "Save Trim Data to File"},
+    CaptionRow{kMenuWindows, "ウィンドウ", "Windows"},
+    CaptionRow{kMenuServoParameter, "サーボパラメータ", "Parameter of Servo"},
+    CaptionRow{kMenuAnalogMotion, "リアルタイムアナログモーション", "Real Time Analog Motion"},
+    CaptionRow{kMenuJyroSetting, "ジャイロ設定", "Jyro Setting"},
+    CaptionRow{kMenuDataTransfer, "データ転送", "Data Transfer"},
+    CaptionRow{kMenuController, "コントローラ", "Controller"},
+    CaptionRow{kMenuGSensor, "Gセンサ", "G-Sensor"},
+    CaptionRow{kMenu3DModel, "3Dモデル", "3D Model"},
+    CaptionRow{kMenuSetting, "設定", "Setting"},
+    CaptionRow{kMenuDefaultSetting, "初期設定", "Default Setting"},
+    CaptionRow{kMenu3DModelSetting, "3Dモデル設定", "3D Model Setting"},
+    CaptionRow{kMenuHelp, "ヘルプ", "Help"},
+    CaptionRow{kMenuManual, "取扱説明書[pdf]", "Manual[pdf]"},
+    CaptionRow{kMenuAbout, "バージョン情報....", "About ...."},
+    // Shared captions.
+    CaptionRow{kUpdate, "更新", "Update"},
+    CaptionRow{kTransfer, "転送", "Transfer"},
+    CaptionRow{kClose, "閉じる", "Close"},
+    CaptionRow{kCancel, "キャンセル", "Cancel"},
+    CaptionRow{kOk, "OK", "OK"},
+    CaptionRow{kYes, "はい", "Yes"},
+    CaptionRow{kNo, "いいえ", "No"},
+    // About box: one box for both languages.
+    CaptionRow{kAboutTitle, "About ZaziraDavaro ZQX70", "About ZaziraDavaro ZQX70"},
+    CaptionRow{kAboutVersion, "Motion Editor for ZQX70/71, version",
+               "Motion Editor for ZQX70/71, version"},
+    // Robot information window.
+    CaptionRow{kRobotInfoTitle, "ロボットプロパティ", "Robot Propaty"},
+    CaptionRow{kInfoCpu, "CPU:", "CPU:"},
+    CaptionRow{kInfoFamily, "ファミリ:", "Family:"},
+    CaptionRow{kInfoRom, "ROM:", "ROM:"},
+    CaptionRow{kInfoRam, "RAM:", "RAM:"},
+    CaptionRow{kInfoFirmware, "ファームウェア:", "Firmware:"},
+    CaptionRow{kInfoFormat, "フォーマット:", "Format:"},
+    CaptionRow{kInfoFrame, "フレーム:", "Frame:"},
+    CaptionRow{kInfoVendor, "ベンダー:", "Vender:"},
+    // Servo ID window.
+    CaptionRow{kServoIdTitle, "ｻｰﾎﾞID", "Servo ID"},
+    CaptionRow{kServoIdGroup, "ｻｰﾎﾞID設定", "Servo ID Setting"},
+    CaptionRow{kInitializeServoId, "ｻｰﾎﾞIDを初期化する", "Initialize Servo ID"},
+    CaptionRow{kLookForFreeServoId, "ｻｰﾎﾞIDの未使用を探す",
+               "Look for mint condition of the Servo ID"},
+    CaptionRow{kServoIdRegister, "設定", "Register"},
+    CaptionRow{kServoIdCancel, "ｷｬﾝｾﾙ", "Cancel"},
+    // New project window.
+    CaptionRow{kNewDataPath, "データパス", "Data Path"},
+    CaptionRow{kNewRefer, "参照", "Refer"},
+    CaptionRow{kNewProjectName, "プロジェクト名", "Project Name"},
+    CaptionRow{kNewServoCount, "サーボ数", "Number of Servo"},
+    CaptionRow{kNewBaudRate, "通信速度", "Baud Rate"},
+    CaptionRow{kNewColumnIndex, "番号", "Index"},
+    CaptionRow{kNewColumnName, "名前", "Name"},
+    CaptionRow{kNewColumnId, "ID", "ID"},
+    CaptionRow{kNewColumnDirection, "方向", "Direction"},
+    CaptionRow{kNewColumnMaxAngle, "最大角度", "Max. Angle"},
+    CaptionRow{kNewColumnMinAngle, "最小角度", "Min. Angle"},
+    CaptionRow{kNewColumnInitAngle, "初期角度", "Initial Angle"},
+    CaptionRow{kNewColumnServoType, "サーボタイプ", "Servo Type"},
+    CaptionRow{kNewColumnPunch, "パンチ", "Punch"},
+    CaptionRow{kNewColumnUseServo, "サーボ使用", "Use Servo"},
+    CaptionRow{kNewServoGroup, "サーボ設定", "Servo Setting"},
+    CaptionRow{kNewType, "タイプ", "Type"},
+    CaptionRow{kNewReverse, "逆転", "Reverse"},
+    CaptionRow{kNewRegister, "登録", "Register"},
+    CaptionRow{kNewMake, "作成", "Make"},
+    CaptionRow{kNewFormat, "ZQX-70 フォーマット", "Format ZQX-70"},
+    CaptionRow{kNewInitializeTrimming, "トリミングを初期化", "Initialize Trimming"},
+    CaptionRow{kNewUseDefaultParameter, "サーボのデフォルトパラメータを使用",
+               "Use of Servo’s Default Parameter"},
+    CaptionRow{kChooseProjectFolder, "プロジェクトフォルダを選択", "Choose Project Folder"},
+    CaptionRow{kServoIdError, "ｻｰﾎﾞIDｴﾗｰ", "Servo ID Error"},
+    CaptionRow{kNewStatus, "状態", "Status"},
+    CaptionRow{kNewServoList, "サーボ一覧", "Servo List"},
+    // Default settings window.
+    CaptionRow{kDefaultSettingTitle, "初期設定", "Default Setting"},
+    CaptionRow{kComPortGroup, "COMポートと通信速度", "COM Port and Baud Rate"},
+    CaptionRow{kComPort, "COMポート", "COM Port"},
+    CaptionRow{kComBaudRate, "通信速度", "Baud Rate"},
+    CaptionRow{kCaptureSettingGroup, "キャプチャ設定", "Capture Setting"},
+    CaptionRow{kCaptureThresholdLabel, "キャプチャしきい値", "Capture Threshold"},
+    CaptionRow{kServoMovementGroup, "サーボ動作設定", "Servo Movement Setting"},
+    CaptionRow{kServoMovingTime, "サーボ移動時間", "Servo Moving Time Setting"},
+    CaptionRow{kDataFileFolderGroup, "データファイルフォルダ", "Data File Folder"},
+};
+
+// Every number in 101..799, strictly increasing (so unique), both strings present.
+constexpr bool TableIsWellFormed() {
+    int previous = kFirst - 1;
+    for (const CaptionRow& row : kTable) {
+        if (row.number <= previous || row.number > kLast || row.japanese.empty() ||
+            row.english.empty()) {
+            return false;
+        }
+        previous = row.number;
+    }
+    return true;
+}
+static_assert(TableIsWellFormed(), "caption numbers must increase within 101..799");
+
+const CaptionRow* FindRow(int n) {
+    if (n < kFirst || n > kLast) {
+        return nullptr;
+    }
+    for (const CaptionRow& row : kTable) {
+        if (row.number == n) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const CaptionRow> CaptionTable() {
+    return kTable;
+}
+
+std::optional<std::string_view> FindCaptionString(int id) {
+    if (const CaptionRow* row = FindRow(id)) {
+        return row->japanese;
+    }
+    if (id > kEnglishOffset) {
+        if (const CaptionRow* row = FindRow(id - kEnglishOffset)) {
+            return row->english;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string LoadCaption(int n, Language language) {
+    const CaptionRow* row = FindRow(n);
+    if (row == nullptr) {
+        return {};
+    }
+    return std::string(language == Language::Japanese ? row->japanese : row->english);
+}
+
+std::string LoadCaption(int n) {
+    return LoadCaption(n, UILanguage());
+}
+
+}  // namespace zqx

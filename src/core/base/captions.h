@@ -1,0 +1,309 @@
+#pragma once
+
+// The caption strings: captions, column titles, tooltips, menu texts, window titles, file
+// dialog filters and other short texts of all windows. Each exists twice: the Japanese string
+// under number N (101..799) and the English string under N + 1000 (1101..1799). LoadCaption(N)
+// gives N or N + 1000 by the language flag (language.h); callers always pass N and name it with a
+// constant of namespace `caption` below, never with a bare number. The table keeps the two strings
+// of a number in one row, so that a number cannot exist in one language only.
+//
+// Number ranges (N; the English string is N + 1000). A window that needs captions takes numbers
+// from a free range and adds the range here.
+//   101..155  main window: pane group boxes, buttons, check boxes, radio buttons and the labels
+//             of the motion and scenario info fields. 121..124 and 126 are the run-time
+//             button captions (Connect/Disconnect, Synch, Start Trimming); 125 is unused.
+//   156..171  pose editor pane of the main window: servo list column titles (156..167), servo
+//             property labels (168..169) and the group list's torque column (170); the
+//             property fields and the group list reuse the column titles where the texts agree.
+//   172..199  free (pose editor pane).
+//   201..228  main window tooltips (229..244 free for more).
+//   245       "Stop Trimming" (run-time caption of the trimming button).
+//   246..259  free (main window).
+//   260..269  window titles (260 main window).
+//   270..279  file tree category names.
+//   280..289  file dialog filters (280 project files; pose, motion, scenario and trim file
+//             filters of the pose editor and the editing commands belong here).
+//   290..299  names of program files that depend on the language (290 manual).
+//   300..349  menu titles and items of the main window (File 300.., Project 310..,
+//             Windows 320.., Setting 330.., Help 340..).
+//   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
+//             and the "Yes"/"No" buttons of the message boxes.
+//   360..369  the about box.
+//   370..399  free, meant for more shared captions.
+//   400..799  the other windows. Taken: 400..409 robot information, 480..485 servo ID,
+//             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
+//             information,
+//             430..449 pick lists and capture selection, 450..479 servo parameter,
+//             480..499 servo ID, 500..539 controller, 540..569 G-sensor, 570..599 gyro,
+//             600..629 analog motion, 630..649 groups, 650..679 new project,
+//             680..709 default settings and options, 710..739 data transfer,
+//             740..779 3D windows, 780..799 spare.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/base/language.h"
+
+namespace zqx {
+
+namespace caption {
+
+// Offset between a Japanese caption number and its English one.
+inline constexpr int kEnglishOffset = 1000;
+// Range of the Japanese numbers N.
+inline constexpr int kFirst = 101;
+inline constexpr int kLast = 799;
+
+// Main window: panes (group boxes).
+inline constexpr int kCommunicationGroup = 101;
+inline constexpr int kTrimmingGroup = 102;
+inline constexpr int kPoseEditorGroup = 103;
+inline constexpr int kControlGroup = 104;
+inline constexpr int kMotionEditorGroup = 105;
+inline constexpr int kScenarioEditorGroup = 106;
+
+// Main window: buttons, check boxes, radio buttons.
+inline constexpr int kSaveTrimming = 107;
+inline constexpr int kTrimmingTransfer = 108;  // "Trimming Tranfser", spelling as given
+inline constexpr int kDeleteFilename = 109;
+inline constexpr int kCapture = 110;
+inline constexpr int kSelectCapture = 111;
+inline constexpr int kCaptureThreshold = 112;  // check box
+inline constexpr int kTransmission = 113;
+inline constexpr int kInitPose = 114;
+inline constexpr int kSavePose = 115;
+inline constexpr int kLoadPose = 116;
+inline constexpr int kLoadTC = 117;
+inline constexpr int kTempSave = 118;
+inline constexpr int kTempLoad = 119;
+inline constexpr int kTorqueOff = 120;
+inline constexpr int kDisconnect = 121;     // fixed
+inline constexpr int kConnect = 122;        // fixed
+inline constexpr int kSynchOff = 123;       // fixed; shown while synchronised
+inline constexpr int kSynchOn = 124;        // fixed; shown while not synchronised
+inline constexpr int kStartTrimming = 126;  // fixed
+inline constexpr int kTorqueOn = 127;
+inline constexpr int kMotionRadio = 128;
+inline constexpr int kScenarioRadio = 129;
+inline constexpr int kBackgroundColor = 130;  // check box
+inline constexpr int kZoomIn = 131;           // motion and scenario zoom buttons
+inline constexpr int kZoomOut = 132;
+inline constexpr int kAddPose = 133;
+inline constexpr int kDeletePose = 134;
+inline constexpr int kAddOption = 135;
+inline constexpr int kDeleteOption = 136;
+inline constexpr int kRunMotion = 137;
+inline constexpr int kMakePose = 138;
+inline constexpr int kSaveMotion = 139;
+inline constexpr int kLoadMotion = 140;
+inline constexpr int kMovePosesAltogether = 141;  // check box
+inline constexpr int kAddMotion = 142;
+inline constexpr int kDeleteMotion = 143;
+inline constexpr int kRunScenario = 144;
+inline constexpr int kSaveScenario = 145;
+inline constexpr int kLoadScenario = 146;
+inline constexpr int kMoveMotionsAltogether = 147;  // check box
+inline constexpr int kStopTrimming = 245;           // fixed
+
+// Main window: labels of the motion info fields (Pose, Time, Total Time, Option, Length) and of
+// the scenario info fields (Motion, Time, Start, Total Time, End).
+inline constexpr int kInfoPose = 148;
+inline constexpr int kInfoTime = 149;
+inline constexpr int kInfoTotalTime = 150;
+inline constexpr int kInfoOption = 151;
+inline constexpr int kInfoLength = 152;
+inline constexpr int kInfoMotion = 153;
+inline constexpr int kInfoStart = 154;
+inline constexpr int kInfoEnd = 155;
+
+// Main window: tooltips.
+inline constexpr int kTipCapture = 201;
+inline constexpr int kTipTransmission = 202;
+inline constexpr int kTipInitPose = 203;
+inline constexpr int kTipSavePose = 204;
+inline constexpr int kTipLoadPose = 205;
+inline constexpr int kTipTempSave = 206;  // " Save Temp Pose", leading blank as given
+inline constexpr int kTipTempLoad = 207;
+// "All Servo Torque ON": the tooltip text of the main window's Torque-off button.
+inline constexpr int kTipAllServoTorqueOn = 208;
+inline constexpr int kTipMotionZoomIn = 209;
+inline constexpr int kTipMotionZoomOut = 210;
+inline constexpr int kTipAddPose = 211;
+inline constexpr int kTipDeletePose = 212;
+inline constexpr int kTipAddOption = 213;
+inline constexpr int kTipDeleteOption = 214;
+inline constexpr int kTipRunMotion = 215;
+inline constexpr int kTipMakePose = 216;
+inline constexpr int kTipSaveMotion = 217;
+inline constexpr int kTipLoadMotion = 218;
+inline constexpr int kTipScenarioZoomIn = 219;  // "Zoon In", spelling as given
+inline constexpr int kTipScenarioZoomOut = 220;
+inline constexpr int kTipAddMotion = 221;
+inline constexpr int kTipDeleteMotion = 222;
+inline constexpr int kTipRunScenario = 223;
+inline constexpr int kTipSaveScenario = 224;
+inline constexpr int kTipLoadScenario = 225;
+inline constexpr int kTipDeleteFilename = 226;
+inline constexpr int kTipSelectCapture = 227;
+inline constexpr int kTipLoadTC = 228;
+
+// Pose editor pane: servo list column titles.
+inline constexpr int kColumnIndex = 156;
+inline constexpr int kColumnName = 157;
+inline constexpr int kColumnId = 158;
+inline constexpr int kColumnAngle = 159;
+inline constexpr int kColumnMaxAngle = 160;
+inline constexpr int kColumnMinAngle = 161;
+inline constexpr int kColumnDirection = 162;
+inline constexpr int kColumnMaxTorque = 163;
+inline constexpr int kColumnSlope = 164;   // "Slope CW/CCW"
+inline constexpr int kColumnGroup = 165;   // also the group list's first column
+inline constexpr int kColumnTorque = 166;  // "Torque ON/OFF", also the property check box
+inline constexpr int kColumnUse = 167;     // "Use/Not Use"
+// Pose editor pane: servo property labels that are not column titles.
+inline constexpr int kComplianceR = 168;
+inline constexpr int kComplianceL = 169;
+// Pose editor pane: the group list's second column.
+inline constexpr int kGroupTorqueColumn = 170;
+
+// Window titles.
+inline constexpr int kMainWindowTitle = 260;
+
+// File tree category names.
+inline constexpr int kTreePose = 270;
+inline constexpr int kTreeMotion = 271;
+inline constexpr int kTreeScenario = 272;
+
+// File dialog filters, in the "Name (*.ext)|*.ext|...||" form (the UI turns them into its own
+// filter syntax).
+inline constexpr int kProjectFileFilter = 280;
+inline constexpr int kPoseFileFilter = 281;
+inline constexpr int kMotionFileFilter = 282;
+inline constexpr int kScenarioFileFilter = 283;
+
+// Program files by language: the manual in the program's "doc" folder.
+inline constexpr int kManualFile = 290;
+
+// Menus: titles and items.
+inline constexpr int kMenuFile = 300;
+inline constexpr int kMenuNewProject = 301;
+inline constexpr int kMenuLoadProject = 302;
+inline constexpr int kMenuSaveProject = 303;
+inline constexpr int kMenuRobotProperty = 304;  // "Robot Propaty", spelling as given
+inline constexpr int kMenuExit = 305;
+inline constexpr int kMenuProject = 310;
+inline constexpr int kMenuProjectSetting = 311;
+inline constexpr int kMenuGroupSetting = 312;
+inline constexpr int kMenuTransferTrimFromFile = 313;
+inline constexpr int kMenuSaveTrimToFile = 314;
+inline constexpr int kMenuWindows = 320;
+inline constexpr int kMenuServoParameter = 321;
+inline constexpr int kMenuAnalogMotion = 322;
+inline constexpr int kMenuJyroSetting = 323;  // "Jyro Setting", spelling as given
+inline constexpr int kMenuDataTransfer = 324;
+inline constexpr int kMenuController = 325;
+inline constexpr int kMenuGSensor = 326;
+inline constexpr int kMenu3DModel = 327;
+inline constexpr int kMenuSetting = 330;
+inline constexpr int kMenuDefaultSetting = 331;
+inline constexpr int kMenu3DModelSetting = 332;
+inline constexpr int kMenuHelp = 340;
+inline constexpr int kMenuManual = 341;
+inline constexpr int kMenuAbout = 342;
+
+// Captions shared by several windows.
+inline constexpr int kUpdate = 350;    // confirm button while no robot is connected
+inline constexpr int kTransfer = 351;  // confirm button while a robot is connected
+inline constexpr int kClose = 352;
+inline constexpr int kCancel = 353;
+inline constexpr int kOk = 354;
+inline constexpr int kYes = 355;  // buttons of the message boxes' questions
+inline constexpr int kNo = 356;
+
+// The about box (the same texts in both languages).
+inline constexpr int kAboutTitle = 360;
+inline constexpr int kAboutVersion = 361;  // followed by the program's version number
+
+// Robot information window.
+inline constexpr int kRobotInfoTitle = 400;
+inline constexpr int kInfoCpu = 401;  // "CPU:", shows the board
+inline constexpr int kInfoFamily = 402;
+inline constexpr int kInfoRom = 403;
+inline constexpr int kInfoRam = 404;
+inline constexpr int kInfoFirmware = 405;
+inline constexpr int kInfoFormat = 406;
+inline constexpr int kInfoFrame = 407;
+inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Servo ID window.
+inline constexpr int kServoIdTitle = 480;
+inline constexpr int kServoIdGroup = 481;
+inline constexpr int kInitializeServoId = 482;
+inline constexpr int kLookForFreeServoId = 483;
+inline constexpr int kServoIdRegister = 484;
+inline constexpr int kServoIdCancel = 485;
+
+// New project window (its title is message 96 or 97).
+inline constexpr int kNewDataPath = 650;
+inline constexpr int kNewRefer = 651;
+inline constexpr int kNewProjectName = 652;
+inline constexpr int kNewServoCount = 653;  // "Number of Servo"
+inline constexpr int kNewBaudRate = 654;
+inline constexpr int kNewColumnIndex = 655;
+inline constexpr int kNewColumnName = 656;
+inline constexpr int kNewColumnId = 657;
+inline constexpr int kNewColumnDirection = 658;
+inline constexpr int kNewColumnMaxAngle = 659;
+inline constexpr int kNewColumnMinAngle = 660;
+inline constexpr int kNewColumnInitAngle = 661;
+inline constexpr int kNewColumnServoType = 662;
+inline constexpr int kNewColumnPunch = 663;
+inline constexpr int kNewColumnUseServo = 664;  // also the "Use Servo" check box
+inline constexpr int kNewServoGroup = 665;      // servo setting group box
+inline constexpr int kNewType = 666;
+inline constexpr int kNewReverse = 667;
+inline constexpr int kNewRegister = 668;
+inline constexpr int kNewMake = 669;
+inline constexpr int kNewFormat = 670;  // "Format ZQX-70"
+inline constexpr int kNewInitializeTrimming = 671;
+inline constexpr int kNewUseDefaultParameter = 672;
+inline constexpr int kChooseProjectFolder = 673;  // title of the folder chooser
+inline constexpr int kServoIdError = 674;         // message box text of a duplicate id at format
+inline constexpr int kNewStatus = 675;            // label of the status line
+inline constexpr int kNewServoList = 676;         // label above the servo list
+
+// Default settings window.
+inline constexpr int kDefaultSettingTitle = 680;
+inline constexpr int kComPortGroup = 681;  // "COM Port and Baud Rate"
+inline constexpr int kComPort = 682;
+inline constexpr int kComBaudRate = 683;
+inline constexpr int kCaptureSettingGroup = 684;
+inline constexpr int kCaptureThresholdLabel = 685;
+inline constexpr int kServoMovementGroup = 686;
+inline constexpr int kServoMovingTime = 687;  // "Servo Moving Time Setting"
+inline constexpr int kDataFileFolderGroup = 688;
+
+}  // namespace caption
+
+struct CaptionRow {
+    int number;  // N, the Japanese number; the English string is number N + 1000
+    std::string_view japanese;
+    std::string_view english;
+};
+
+// The whole caption table (for tests and tools), ordered by number.
+std::span<const CaptionRow> CaptionTable();
+
+// The string stored under `id`: a Japanese string for
+// id = N, the English one for id = N + 1000; nullopt when there is none.
+std::optional<std::string_view> FindCaptionString(int id);
+
+// Caption N in `language` (N when Japanese, N + 1000 when English). N outside 101..799, or a
+// number not in the table, gives an empty string.
+std::string LoadCaption(int n, Language language);
+// The same in the current language (UILanguage()).
+std::string LoadCaption(int n);
+
+}  // namespace zqx
