@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/record_set.h"
+
 namespace zqx {
 
 std::array<std::int32_t, tagEVENTDATA::kFieldCount> tagEVENTDATA::Fields() const {
@@ -39,10 +41,7 @@ const tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) const {
 }
 
 const tagEVENTDATA* CEventData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[static_cast<std::size_t>(index)];
+    return RecordAt(m_records, index);
 }
 
 }  // namespace zqx

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/model/record_set.h"
+
 namespace zqx {
 
 std::int32_t tagFILELISTDATA::TransferValue(int number) const {
@@ -75,14 +77,11 @@ bool CFileListData::Remove(std::int32_t id) {
 }
 
 tagFILELISTDATA* CFileListData::Get(int index) {
-    return const_cast<tagFILELISTDATA*>(std::as_const(*this).Get(index));
+    return RecordAt(m_records, index);
 }
 
 const tagFILELISTDATA* CFileListData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[static_cast<std::size_t>(index)];
+    return RecordAt(m_records, index);
 }
 
 tagFILELISTDATA* CFileListData::FindById(std::int32_t id) {

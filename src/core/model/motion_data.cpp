@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/model/record_set.h"
+
 namespace zqx {
 
 namespace {
@@ -66,14 +68,11 @@ void CMotionData::ParseReserved(std::string_view text) {
 }
 
 tagMOTIONDATA* CMotionData::GetKeyframe(int index) {
-    return const_cast<tagMOTIONDATA*>(std::as_const(*this).GetKeyframe(index));
+    return RecordAt(m_keyframes, index);
 }
 
 const tagMOTIONDATA* CMotionData::GetKeyframe(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_keyframes.size()) {
-        return nullptr;
-    }
-    return &m_keyframes[static_cast<std::size_t>(index)];
+    return RecordAt(m_keyframes, index);
 }
 
 int CMotionData::IndexOfKeyframe(std::int32_t time) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/record_set.h"
 #include "core/model/servo_table.h"
 
 namespace zqx {
@@ -18,14 +19,11 @@ const tagPOSEDATA* CPoseData::Find(std::string_view tag) const {
 }
 
 tagPOSEDATA* CPoseData::Get(int index) {
-    return const_cast<tagPOSEDATA*>(std::as_const(*this).Get(index));
+    return RecordAt(m_entries, index);
 }
 
 const tagPOSEDATA* CPoseData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
-        return nullptr;
-    }
-    return &m_entries[static_cast<std::size_t>(index)];
+    return RecordAt(m_entries, index);
 }
 
 PoseStatus CPoseData::BuildFromServoTable(const CServoTable& table, PoseKind kind) {
