@@ -7,8 +7,8 @@
 //   into a fresh object, and that object is handed to the target only when the whole text is
 //   good. On any failure the target is cleared with its own Clear (what that keeps, stays), so
 //   a failed load never leaves part of a file behind.
-// - ReadDataFileHead: line 1, the header whose characters 4..7 name the kind, and line 2, the
-//   number of records that follow.
+// - ReadDataFileHead: line 1, the header whose characters 4..7 name the kind (kept as the
+//   object's Header), and line 2, the number of records that follow.
 // - ReadDataFileLines: every further line, one by one, each refused when longer than
 //   kMaxLineLength.
 //
@@ -64,7 +64,6 @@ Status LoadDataFile(const std::filesystem::path& path,
 template <typename Status>
 struct DataFileHead {
     Status status = Status::Ok;
-    std::string header;      // line 1, cut to the header length
     std::int32_t count = 0;  // line 2: the number of records the file states
 
     // Ok when recordsRead is the stated count, else CountMismatch.
@@ -73,13 +72,13 @@ struct DataFileHead {
     }
 };
 
-// Reads line 1 and line 2. FormatError: there is no line 1, or its characters 4..7 are not kind
-// (a line shorter than 8 characters included); the date is not examined. BadLine: line 1 is
-// longer than kMaxLineLength, or line 2 is missing, longer than kMaxLineLength or not a count
+// Reads line 1 into data.Header (its first Data::kHeaderLength characters) and line 2.
+// FormatError: there is no line 1, or its characters 4..7 are not kind (a line shorter than 8
+// characters included); the date is not examined. BadLine: line 1 is longer than
+// kMaxLineLength, or line 2 is missing, longer than kMaxLineLength or not a count
 // (ParseCountLine).
-template <typename Status>
-DataFileHead<Status> ReadDataFileHead(LineSplitter& lines, std::string_view kind,
-                                      std::size_t headerLength) {
+template <typename Status, typename Data>
+DataFileHead<Status> ReadDataFileHead(LineSplitter& lines, std::string_view kind, Data& data) {
     DataFileHead<Status> head;
     const std::optional<std::string_view> header = lines.Next();
     if (!header) {
@@ -94,7 +93,7 @@ DataFileHead<Status> ReadDataFileHead(LineSplitter& lines, std::string_view kind
         head.status = Status::FormatError;
         return head;
     }
-    head.header = std::string(header->substr(0, headerLength));
+    data.Header = std::string(header->substr(0, Data::kHeaderLength));
 
     const std::optional<std::string_view> countLine = lines.Next();
     const std::optional<std::int32_t> count = countLine && countLine->size() <= kMaxLineLength

@@ -119,9 +119,6 @@ public:
     bool operator==(const CMotionData&) const = default;
 
 private:
-    // Removes the keyframe at index when it holds nothing.
-    void DropIfEmpty(std::size_t index);
-
     CDigitField m_reserved1;
     CDigitField m_reserved2;
     std::vector<tagMOTIONDATA> m_keyframes;

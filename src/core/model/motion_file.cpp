@@ -110,12 +110,10 @@ private:
 
 MotionFileStatus ReadMotionText(std::string_view text, CMotionData& motion) {
     LineSplitter lines(text);
-    const DataFileHead head =
-        ReadDataFileHead<MotionFileStatus>(lines, kKind, CMotionData::kHeaderLength);
+    const DataFileHead head = ReadDataFileHead<MotionFileStatus>(lines, kKind, motion);
     if (head.status != MotionFileStatus::Ok) {
         return head.status;
     }
-    motion.Header = head.header;
 
     const std::optional<std::string_view> reserved = lines.Next();
     if (!reserved || reserved->size() != CMotionData::kReservedTextLength || HasCr(*reserved)) {

@@ -67,12 +67,10 @@ ScenarioFileStatus ReadEntryLine(std::string_view line, CScenarioData& scenario)
 
 ScenarioFileStatus ReadScenarioText(std::string_view text, CScenarioData& scenario) {
     LineSplitter lines(text);
-    const DataFileHead head =
-        ReadDataFileHead<ScenarioFileStatus>(lines, kKind, CScenarioData::kHeaderLength);
+    const DataFileHead head = ReadDataFileHead<ScenarioFileStatus>(lines, kKind, scenario);
     if (head.status != ScenarioFileStatus::Ok) {
         return head.status;
     }
-    scenario.Header = head.header;
 
     const ScenarioFileStatus status = ReadDataFileLines<ScenarioFileStatus>(
         lines, [&scenario](std::string_view line) { return ReadEntryLine(line, scenario); });
