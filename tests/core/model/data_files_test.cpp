@@ -1,7 +1,8 @@
 // The pose, motion and scenario files share one contract, checked here for each of them: a file
-// that is missing, a folder or garbage never loads and leaves the target empty; a save to a
-// place that cannot hold the file gives code 1; a failed write keeps the previous file and
-// leaves no temporary file; a fixture read and saved again gives its bytes back.
+// that is missing, a folder or garbage never loads and leaves the target empty; a target that
+// already holds records is refused with code 6 and cleared; a save to a place that cannot hold
+// the file gives code 1; a failed write keeps the previous file and leaves no temporary file; a
+// fixture read and saved again gives its bytes back.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,19 @@ TYPED_TEST(DataFileTest, MissingFilesAndFoldersGiveCode1) {
     fs::create_directory(this->Named(dir, "folder"));
     EXPECT_EQ(TypeParam::Load(this->Named(dir, "folder"), data), Status::FileError);
     EXPECT_TRUE(data.Empty());
+}
+
+TYPED_TEST(DataFileTest, ATargetThatHoldsRecordsGivesCode6AndIsCleared) {
+    using Status = typename TypeParam::Status;
+    for (const std::string& name : TypeParam::Fixtures()) {
+        SCOPED_TRACE(name);
+        typename TypeParam::Data data;
+        ASSERT_EQ(TypeParam::Load(test::kModelFixtures / name, data), Status::Ok);
+        ASSERT_FALSE(data.Empty());
+        // As every failure, the refusal clears the records.
+        EXPECT_EQ(test::Code(TypeParam::Load(test::kModelFixtures / name, data)), 6);
+        EXPECT_TRUE(data.Empty());
+    }
 }
 
 TYPED_TEST(DataFileTest, BinaryGarbageNeverLoads) {

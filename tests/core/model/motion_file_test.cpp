@@ -148,12 +148,7 @@ TEST(MotionFileTest, ExtensionIsTheLastThreeCharacters) {
     }
 }
 
-TEST(MotionFileTest, TheTargetMustHaveNoKeyframes) {
-    CMotionData motion;
-    ASSERT_EQ(LoadMotion(kModelFixtures / "walk.mtn", motion), MotionFileStatus::Ok);
-    EXPECT_EQ(Code(LoadMotion(kModelFixtures / "walk.mtn", motion)), 6);
-    EXPECT_EQ(motion.KeyframeCount(), 0);  // cleared, as on every failure
-    // Header and reserved numbers alone do not make a motion "not new".
+TEST(MotionFileTest, HeaderAndReservedNumbersAloneDoNotMakeAMotionNotNew) {
     CMotionData edited;
     edited.SetReserved(1, 2);
     edited.Header = "x";

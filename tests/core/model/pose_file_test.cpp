@@ -289,15 +289,8 @@ TEST(PoseFileTest, CrLfLinesReadLikeLfLines) {
               PoseStatus::FormatError);
 }
 
-TEST(PoseFileTest, TheTargetMustBeEmptyAndIsClearedOnEveryFailure) {
+TEST(PoseFileTest, AFailureDeepInTheFileKeepsKindAndHeaderAndLeavesNoEntries) {
     ScratchDir dir;
-    CPoseData pose;
-    ASSERT_EQ(LoadPose(kModelFixtures / "stand.pos", pose), PoseStatus::Ok);
-    // Code 6 for a pose that already has entries; as every failure, it clears the entries.
-    EXPECT_EQ(Code(LoadPose(kModelFixtures / "stand.pos", pose)), 6);
-    EXPECT_TRUE(pose.Empty());
-
-    // A failure deep in the file leaves kind and header as they were and no entries.
     CPoseData target;
     target.Kind = PoseKind::TrimSet;
     target.Header = "before";

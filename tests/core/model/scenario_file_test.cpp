@@ -146,12 +146,7 @@ TEST(ScenarioFileTest, ExtensionIsTheLastThreeCharacters) {
     }
 }
 
-TEST(ScenarioFileTest, TheTargetMustBeNewAndIsClearedOnFailure) {
-    CScenarioData scenario;
-    ASSERT_EQ(LoadScenario(kModelFixtures / "demo.sce", scenario), ScenarioFileStatus::Ok);
-    EXPECT_EQ(Code(LoadScenario(kModelFixtures / "demo.sce", scenario)), 6);
-    EXPECT_TRUE(scenario.Empty());
-
+TEST(ScenarioFileTest, AFailureClearsTheEntriesAndKeepsTheHeader) {
     CScenarioData target;
     target.Header = "before";
     ScratchDir dir;
