@@ -21,13 +21,8 @@ int CEventData::Add(const tagEVENTDATA& event) {
 }
 
 bool CEventData::Remove(std::int32_t eventNumber) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
-    if (it == m_records.end()) {
-        return false;
-    }
-    m_records.erase(it);
-    return true;
+    return EraseFirst(m_records,
+                      [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
 }
 
 tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) {

@@ -67,13 +67,7 @@ std::int32_t CFileListData::Add(const tagFILELISTDATA& record) {
 }
 
 bool CFileListData::Remove(std::int32_t id) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [id](const tagFILELISTDATA& r) { return r.Id == id; });
-    if (it == m_records.end()) {
-        return false;
-    }
-    m_records.erase(it);
-    return true;
+    return EraseFirst(m_records, [id](const tagFILELISTDATA& r) { return r.Id == id; });
 }
 
 tagFILELISTDATA* CFileListData::Get(int index) {

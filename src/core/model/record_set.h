@@ -7,8 +7,10 @@
 // removed but everything at once (Clear).
 //
 // RecordAt is the index rule that every record list of the model follows: a pointer to the
-// record, nullptr for an index that is negative or not below the count.
+// record, nullptr for an index that is negative or not below the count. EraseFirst is the rule of
+// their removals: the first record that matches goes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -24,6 +26,17 @@ auto RecordAt(Records& records, int index) -> decltype(records.data()) {
         return nullptr;
     }
     return records.data() + index;
+}
+
+// Erases the first record of a std::vector that matches; false when none does.
+template <typename Records, typename Match>
+bool EraseFirst(Records& records, Match match) {
+    const auto it = std::find_if(records.begin(), records.end(), match);
+    if (it == records.end()) {
+        return false;
+    }
+    records.erase(it);
+    return true;
 }
 
 template <typename Record>
