@@ -1,6 +1,5 @@
 #include "core/model/event_data.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/model/record_set.h"
@@ -30,9 +29,8 @@ tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) {
 }
 
 const tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) const {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
-    return it == m_records.end() ? nullptr : &*it;
+    return FindFirst(m_records,
+                     [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
 }
 
 const tagEVENTDATA* CEventData::Get(int index) const {

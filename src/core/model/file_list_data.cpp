@@ -83,9 +83,7 @@ tagFILELISTDATA* CFileListData::FindById(std::int32_t id) {
 }
 
 const tagFILELISTDATA* CFileListData::FindById(std::int32_t id) const {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [id](const tagFILELISTDATA& r) { return r.Id == id; });
-    return it == m_records.end() ? nullptr : &*it;
+    return FindFirst(m_records, [id](const tagFILELISTDATA& r) { return r.Id == id; });
 }
 
 std::int32_t CFileListData::IdOfName(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/model/data_file_reader.h"
 #include "core/model/data_file_text.h"
@@ -71,19 +72,9 @@ public:
             pose.SetTime(m_open.Time());
             m_open.Poses.push_back(std::move(pose));
         } else if (StartsWith(line, kLedPrefix)) {
-            if (line.size() != CLedData::kTextLength || HasCr(line) || !m_isOpen) {
-                return MotionFileStatus::BadLine;
-            }
-            CLedData led;
-            led.Parse(line);
-            m_open.Leds.push_back(std::move(led));
+            return AddOption(line, &tagMOTIONDATA::Leds);
         } else if (StartsWith(line, kBuzzerPrefix)) {
-            if (line.size() != CBuzzerData::kTextLength || HasCr(line) || !m_isOpen) {
-                return MotionFileStatus::BadLine;
-            }
-            CBuzzerData buzzer;
-            buzzer.Parse(line);
-            m_open.Buzzers.push_back(std::move(buzzer));
+            return AddOption(line, &tagMOTIONDATA::Buzzers);
         }
         return MotionFileStatus::Ok;
     }
@@ -95,6 +86,18 @@ public:
     }
 
 private:
+    // An LED or buzzer option line of its exact width, added to the open keyframe.
+    template <typename Option>
+    MotionFileStatus AddOption(std::string_view line, std::vector<Option> tagMOTIONDATA::*list) {
+        if (line.size() != Option::kTextLength || HasCr(line) || !m_isOpen) {
+            return MotionFileStatus::BadLine;
+        }
+        Option option;
+        option.Parse(line);
+        (m_open.*list).push_back(std::move(option));
+        return MotionFileStatus::Ok;
+    }
+
     void CommitOpen() {
         if (m_isOpen) {
             Commit(m_motion, std::exchange(m_open, tagMOTIONDATA{}));

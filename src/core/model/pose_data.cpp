@@ -1,6 +1,5 @@
 #include "core/model/pose_data.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/model/record_set.h"
@@ -13,9 +12,7 @@ tagPOSEDATA* CPoseData::Find(std::string_view tag) {
 }
 
 const tagPOSEDATA* CPoseData::Find(std::string_view tag) const {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [tag](const tagPOSEDATA& e) { return SameServoTag(e.Tag, tag); });
-    return it == m_entries.end() ? nullptr : &*it;
+    return FindFirst(m_entries, [tag](const tagPOSEDATA& e) { return SameServoTag(e.Tag, tag); });
 }
 
 tagPOSEDATA* CPoseData::Get(int index) {

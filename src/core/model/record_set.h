@@ -7,8 +7,8 @@
 // removed but everything at once (Clear).
 //
 // RecordAt is the index rule that every record list of the model follows: a pointer to the
-// record, nullptr for an index that is negative or not below the count. EraseFirst is the rule of
-// their removals: the first record that matches goes.
+// record, nullptr for an index that is negative or not below the count. FindFirst and EraseFirst
+// are the rule of their lookups and removals: the first record that matches is the one.
 
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +26,14 @@ auto RecordAt(Records& records, int index) -> decltype(records.data()) {
         return nullptr;
     }
     return records.data() + index;
+}
+
+// The first record of a std::vector that matches, or nullptr. The pointer is const for a const
+// vector.
+template <typename Records, typename Match>
+auto FindFirst(Records& records, Match match) -> decltype(records.data()) {
+    const auto it = std::find_if(records.begin(), records.end(), match);
+    return it == records.end() ? nullptr : &*it;
 }
 
 // Erases the first record of a std::vector that matches; false when none does.
