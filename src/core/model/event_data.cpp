@@ -1,7 +1,8 @@
 #include "core/model/event_data.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "core/model/record_set.h"
 
 namespace zqx {
 
@@ -19,13 +20,8 @@ int CEventData::Add(const tagEVENTDATA& event) {
 }
 
 bool CEventData::Remove(std::int32_t eventNumber) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
-    if (it == m_records.end()) {
-        return false;
-    }
-    m_records.erase(it);
-    return true;
+    return EraseFirst(m_records,
+                      [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
 }
 
 tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) {
@@ -33,16 +29,12 @@ tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) {
 }
 
 const tagEVENTDATA* CEventData::Find(std::int32_t eventNumber) const {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
-    return it == m_records.end() ? nullptr : &*it;
+    return FindFirst(m_records,
+                     [eventNumber](const tagEVENTDATA& e) { return e.Event == eventNumber; });
 }
 
 const tagEVENTDATA* CEventData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[static_cast<std::size_t>(index)];
+    return RecordAt(m_records, index);
 }
 
 }  // namespace zqx

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/model/record_set.h"
+
 namespace zqx {
 
 std::int32_t tagFILELISTDATA::TransferValue(int number) const {
@@ -65,24 +67,15 @@ std::int32_t CFileListData::Add(const tagFILELISTDATA& record) {
 }
 
 bool CFileListData::Remove(std::int32_t id) {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [id](const tagFILELISTDATA& r) { return r.Id == id; });
-    if (it == m_records.end()) {
-        return false;
-    }
-    m_records.erase(it);
-    return true;
+    return EraseFirst(m_records, [id](const tagFILELISTDATA& r) { return r.Id == id; });
 }
 
 tagFILELISTDATA* CFileListData::Get(int index) {
-    return const_cast<tagFILELISTDATA*>(std::as_const(*this).Get(index));
+    return RecordAt(m_records, index);
 }
 
 const tagFILELISTDATA* CFileListData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_records.size()) {
-        return nullptr;
-    }
-    return &m_records[static_cast<std::size_t>(index)];
+    return RecordAt(m_records, index);
 }
 
 tagFILELISTDATA* CFileListData::FindById(std::int32_t id) {
@@ -90,9 +83,7 @@ tagFILELISTDATA* CFileListData::FindById(std::int32_t id) {
 }
 
 const tagFILELISTDATA* CFileListData::FindById(std::int32_t id) const {
-    auto it = std::find_if(m_records.begin(), m_records.end(),
-                           [id](const tagFILELISTDATA& r) { return r.Id == id; });
-    return it == m_records.end() ? nullptr : &*it;
+    return FindFirst(m_records, [id](const tagFILELISTDATA& r) { return r.Id == id; });
 }
 
 std::int32_t CFileListData::IdOfName(std::string_view name) const {

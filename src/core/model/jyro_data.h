@@ -2,7 +2,7 @@
 
 // The gyro settings of the project, edited by the gyro window and stored in the project file's
 // [JYRO] section. Each block holds one correction per servo position 0..47 of the servo table,
-// in tenths of a degree. Records are only appended and read by index.
+// in tenths of a degree. A RecordSet: records are only appended and read by index.
 //
 // The project file writes the four settings before the blocks and the blocks in the order
 // XPlus, ZPlus, XMinus, ZMinus; the record keeps its own field order.
@@ -11,13 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "core/model/record_set.h"
+#include "core/model/servo_table.h"
 
 namespace zqx {
 
 struct tagJYROGDATA {
     static constexpr std::size_t kNameMax = 31;  // bytes
-    static constexpr std::size_t kServoPositions = 48;
+    static constexpr std::size_t kServoPositions = kMaxServoCount;
     using Block = std::array<std::int32_t, kServoPositions>;
 
     std::string Name;
@@ -33,25 +35,6 @@ struct tagJYROGDATA {
     bool operator==(const tagJYROGDATA&) const = default;
 };
 
-class CJyroData {
-public:
-    std::int32_t Revision = 0;  // carried unchanged
-
-    const std::vector<tagJYROGDATA>& Records() const { return m_records; }
-    int Count() const { return static_cast<int>(m_records.size()); }
-
-    // Appends a record; returns the new count.
-    int Add(tagJYROGDATA record);
-    // nullptr when index is negative or not below the count.
-    tagJYROGDATA* Get(int index);
-    const tagJYROGDATA* Get(int index) const;
-    // Removes every record (count 0); the revision stays.
-    void Clear() { m_records.clear(); }
-
-    bool operator==(const CJyroData&) const = default;
-
-private:
-    std::vector<tagJYROGDATA> m_records;
-};
+using CJyroData = RecordSet<tagJYROGDATA>;
 
 }  // namespace zqx

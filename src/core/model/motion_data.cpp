@@ -4,7 +4,10 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
+
+#include "core/model/record_set.h"
 
 namespace zqx {
 
@@ -29,6 +32,30 @@ std::optional<EntryPos> Locate(const std::vector<tagMOTIONDATA>& keyframes, List
         }
     }
     return std::nullopt;
+}
+
+// The first entry in keyframe order that matches, or nullptr.
+template <typename List, typename Match>
+auto FindEntry(const std::vector<tagMOTIONDATA>& keyframes, List list, Match match) {
+    using Entry = typename std::remove_reference_t<decltype(keyframes[0].*list)>::value_type;
+    const auto pos = Locate(keyframes, list, match);
+    return pos ? &(keyframes[pos->keyframe].*list)[pos->entry] : static_cast<const Entry*>(nullptr);
+}
+
+// Removes the first entry in keyframe order that matches; the keyframe that held it goes when
+// it holds nothing more. False when no entry matches.
+template <typename List, typename Match>
+bool RemoveEntry(std::vector<tagMOTIONDATA>& keyframes, List list, Match match) {
+    const auto pos = Locate(keyframes, list, match);
+    if (!pos) {
+        return false;
+    }
+    auto& entries = keyframes[pos->keyframe].*list;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pos->entry));
+    if (!keyframes[pos->keyframe].HasEntries()) {
+        keyframes.erase(keyframes.begin() + static_cast<std::ptrdiff_t>(pos->keyframe));
+    }
+    return true;
 }
 
 auto PoseWithId(std::int32_t id) {
@@ -66,14 +93,11 @@ void CMotionData::ParseReserved(std::string_view text) {
 }
 
 tagMOTIONDATA* CMotionData::GetKeyframe(int index) {
-    return const_cast<tagMOTIONDATA*>(std::as_const(*this).GetKeyframe(index));
+    return RecordAt(m_keyframes, index);
 }
 
 const tagMOTIONDATA* CMotionData::GetKeyframe(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_keyframes.size()) {
-        return nullptr;
-    }
-    return &m_keyframes[static_cast<std::size_t>(index)];
+    return RecordAt(m_keyframes, index);
 }
 
 int CMotionData::IndexOfKeyframe(std::int32_t time) const {
@@ -144,12 +168,6 @@ CMotionData::PoseNeighbours CMotionData::FindPoseNeighbours(std::int32_t time) c
     return result;
 }
 
-void CMotionData::DropIfEmpty(std::size_t index) {
-    if (index < m_keyframes.size() && !m_keyframes[index].HasEntries()) {
-        m_keyframes.erase(m_keyframes.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-}
-
 // --- Pose references ---
 
 void CMotionData::AddPoseName(CPoseNameData pose) {
@@ -168,14 +186,7 @@ bool CMotionData::UpdatePoseName(std::int32_t id, std::int32_t time, std::string
 }
 
 bool CMotionData::RemovePoseName(std::int32_t id) {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Poses, PoseWithId(id));
-    if (!pos) {
-        return false;
-    }
-    auto& poses = m_keyframes[pos->keyframe].Poses;
-    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(pos->entry));
-    DropIfEmpty(pos->keyframe);
-    return true;
+    return RemoveEntry(m_keyframes, &tagMOTIONDATA::Poses, PoseWithId(id));
 }
 
 CPoseNameData* CMotionData::FindPoseName(std::int32_t id) {
@@ -183,8 +194,7 @@ CPoseNameData* CMotionData::FindPoseName(std::int32_t id) {
 }
 
 const CPoseNameData* CMotionData::FindPoseName(std::int32_t id) const {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Poses, PoseWithId(id));
-    return pos ? &m_keyframes[pos->keyframe].Poses[pos->entry] : nullptr;
+    return FindEntry(m_keyframes, &tagMOTIONDATA::Poses, PoseWithId(id));
 }
 
 int CMotionData::PoseNameCount() const {
@@ -214,14 +224,7 @@ bool CMotionData::UpdateLed(std::int32_t id, std::int32_t channel, std::int32_t 
 }
 
 bool CMotionData::RemoveLed(std::int32_t id, std::int32_t channel) {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Leds, LedWithId(id, channel));
-    if (!pos) {
-        return false;
-    }
-    auto& leds = m_keyframes[pos->keyframe].Leds;
-    leds.erase(leds.begin() + static_cast<std::ptrdiff_t>(pos->entry));
-    DropIfEmpty(pos->keyframe);
-    return true;
+    return RemoveEntry(m_keyframes, &tagMOTIONDATA::Leds, LedWithId(id, channel));
 }
 
 CLedData* CMotionData::FindLed(std::int32_t id, std::int32_t channel) {
@@ -229,15 +232,13 @@ CLedData* CMotionData::FindLed(std::int32_t id, std::int32_t channel) {
 }
 
 const CLedData* CMotionData::FindLed(std::int32_t id, std::int32_t channel) const {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Leds, LedWithId(id, channel));
-    return pos ? &m_keyframes[pos->keyframe].Leds[pos->entry] : nullptr;
+    return FindEntry(m_keyframes, &tagMOTIONDATA::Leds, LedWithId(id, channel));
 }
 
 const CLedData* CMotionData::ActiveLed(std::int32_t time, std::int32_t channel) const {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Leds, [&](const CLedData& l) {
+    return FindEntry(m_keyframes, &tagMOTIONDATA::Leds, [&](const CLedData& l) {
         return l.Channel() == channel && Covers(l.Start(), l.Duration(), time);
     });
-    return pos ? &m_keyframes[pos->keyframe].Leds[pos->entry] : nullptr;
 }
 
 // --- Buzzer options ---
@@ -259,14 +260,7 @@ bool CMotionData::UpdateBuzzer(std::int32_t id, std::int32_t start, std::int32_t
 }
 
 bool CMotionData::RemoveBuzzer(std::int32_t id) {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Buzzers, BuzzerWithId(id));
-    if (!pos) {
-        return false;
-    }
-    auto& buzzers = m_keyframes[pos->keyframe].Buzzers;
-    buzzers.erase(buzzers.begin() + static_cast<std::ptrdiff_t>(pos->entry));
-    DropIfEmpty(pos->keyframe);
-    return true;
+    return RemoveEntry(m_keyframes, &tagMOTIONDATA::Buzzers, BuzzerWithId(id));
 }
 
 CBuzzerData* CMotionData::FindBuzzer(std::int32_t id) {
@@ -274,15 +268,12 @@ CBuzzerData* CMotionData::FindBuzzer(std::int32_t id) {
 }
 
 const CBuzzerData* CMotionData::FindBuzzer(std::int32_t id) const {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Buzzers, BuzzerWithId(id));
-    return pos ? &m_keyframes[pos->keyframe].Buzzers[pos->entry] : nullptr;
+    return FindEntry(m_keyframes, &tagMOTIONDATA::Buzzers, BuzzerWithId(id));
 }
 
 const CBuzzerData* CMotionData::ActiveBuzzer(std::int32_t time) const {
-    const auto pos = Locate(m_keyframes, &tagMOTIONDATA::Buzzers, [&](const CBuzzerData& b) {
-        return Covers(b.Start(), b.Duration(), time);
-    });
-    return pos ? &m_keyframes[pos->keyframe].Buzzers[pos->entry] : nullptr;
+    return FindEntry(m_keyframes, &tagMOTIONDATA::Buzzers,
+                     [&](const CBuzzerData& b) { return Covers(b.Start(), b.Duration(), time); });
 }
 
 std::int32_t CMotionData::MotionLength() const {

@@ -56,6 +56,8 @@ public:
     // --- Keyframes ---
     const std::vector<tagMOTIONDATA>& Keyframes() const { return m_keyframes; }
     int KeyframeCount() const { return static_cast<int>(m_keyframes.size()); }
+    // No keyframes (the header and the reserved numbers do not count).
+    bool Empty() const { return m_keyframes.empty(); }
     tagMOTIONDATA* GetKeyframe(int index);
     const tagMOTIONDATA* GetKeyframe(int index) const;
     // The keyframe at time t (clamped to 0..999999), or nullptr. With create, a missing keyframe
@@ -117,9 +119,6 @@ public:
     bool operator==(const CMotionData&) const = default;
 
 private:
-    // Removes the keyframe at index when it holds nothing.
-    void DropIfEmpty(std::size_t index);
-
     CDigitField m_reserved1;
     CDigitField m_reserved2;
     std::vector<tagMOTIONDATA> m_keyframes;

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/model/data_file_reader.h"
 #include "core/model/data_file_text.h"
 #include "core/model/file_io.h"
 
@@ -45,27 +47,75 @@ void Commit(CMotionData& motion, tagMOTIONDATA keyframe) {
     }
 }
 
+// Builds the keyframes of a motion from the lines after line 3: a KFRM line opens a keyframe,
+// the PNME, LD and BZ lines that follow add to it, any other line is ignored.
+class KeyframeLines {
+public:
+    explicit KeyframeLines(CMotionData& motion) : m_motion(motion) {}
+
+    MotionFileStatus Read(std::string_view line) {
+        if (StartsWith(line, kKeyframePrefix)) {
+            if (line.size() != tagMOTIONDATA::kTextLength || HasCr(line)) {
+                return MotionFileStatus::BadLine;
+            }
+            CommitOpen();
+            m_open.Parse(line);
+            m_isOpen = true;
+            ++m_keyframeLines;
+        } else if (StartsWith(line, CPoseNameData::kPrefix)) {
+            if (line.size() < kMotionFileMinPoseLine || line.size() > kMaxPoseLine || HasCr(line) ||
+                !m_isOpen) {
+                return MotionFileStatus::BadLine;
+            }
+            CPoseNameData pose;
+            pose.SetText(line);
+            pose.SetTime(m_open.Time());
+            m_open.Poses.push_back(std::move(pose));
+        } else if (StartsWith(line, kLedPrefix)) {
+            return AddOption(line, &tagMOTIONDATA::Leds);
+        } else if (StartsWith(line, kBuzzerPrefix)) {
+            return AddOption(line, &tagMOTIONDATA::Buzzers);
+        }
+        return MotionFileStatus::Ok;
+    }
+
+    // Commits the open keyframe and gives the number of KFRM lines read.
+    std::int64_t Finish() {
+        CommitOpen();
+        return m_keyframeLines;
+    }
+
+private:
+    // An LED or buzzer option line of its exact width, added to the open keyframe.
+    template <typename Option>
+    MotionFileStatus AddOption(std::string_view line, std::vector<Option> tagMOTIONDATA::*list) {
+        if (line.size() != Option::kTextLength || HasCr(line) || !m_isOpen) {
+            return MotionFileStatus::BadLine;
+        }
+        Option option;
+        option.Parse(line);
+        (m_open.*list).push_back(std::move(option));
+        return MotionFileStatus::Ok;
+    }
+
+    void CommitOpen() {
+        if (m_isOpen) {
+            Commit(m_motion, std::exchange(m_open, tagMOTIONDATA{}));
+            m_isOpen = false;
+        }
+    }
+
+    CMotionData& m_motion;
+    tagMOTIONDATA m_open;  // the keyframe the entry lines add to, while m_isOpen
+    bool m_isOpen = false;
+    std::int64_t m_keyframeLines = 0;
+};
+
 MotionFileStatus ReadMotionText(std::string_view text, CMotionData& motion) {
     LineSplitter lines(text);
-
-    const std::optional<std::string_view> header = lines.Next();
-    if (!header) {
-        return MotionFileStatus::FormatError;
-    }
-    if (header->size() > kMaxLineLength) {
-        return MotionFileStatus::BadLine;
-    }
-    if (header->size() < 8 || header->substr(4, 4) != kKind) {
-        return MotionFileStatus::FormatError;
-    }
-    motion.Header = std::string(header->substr(0, CMotionData::kHeaderLength));
-
-    const std::optional<std::string_view> countLine = lines.Next();
-    const std::optional<std::int32_t> count = countLine && countLine->size() <= kMaxLineLength
-                                                  ? ParseCountLine(*countLine)
-                                                  : std::nullopt;
-    if (!count) {
-        return MotionFileStatus::BadLine;
+    const DataFileHead head = ReadDataFileHead<MotionFileStatus>(lines, kKind, motion);
+    if (head.status != MotionFileStatus::Ok) {
+        return head.status;
     }
 
     const std::optional<std::string_view> reserved = lines.Next();
@@ -74,74 +124,13 @@ MotionFileStatus ReadMotionText(std::string_view text, CMotionData& motion) {
     }
     motion.ParseReserved(*reserved);
 
-    std::optional<tagMOTIONDATA> current;
-    std::int64_t keyframesRead = 0;
-    while (const std::optional<std::string_view> line = lines.Next()) {
-        if (line->size() > kMaxLineLength) {
-            return MotionFileStatus::BadLine;
-        }
-        if (StartsWith(*line, kKeyframePrefix)) {
-            if (line->size() != tagMOTIONDATA::kTextLength || HasCr(*line)) {
-                return MotionFileStatus::BadLine;
-            }
-            if (current) {
-                Commit(motion, std::move(*current));
-            }
-            current.emplace();
-            current->Parse(*line);
-            ++keyframesRead;
-        } else if (StartsWith(*line, CPoseNameData::kPrefix)) {
-            if (line->size() < kMotionFileMinPoseLine || line->size() > kMaxPoseLine ||
-                HasCr(*line) || !current) {
-                return MotionFileStatus::BadLine;
-            }
-            CPoseNameData pose;
-            pose.SetText(*line);
-            pose.SetTime(current->Time());
-            current->Poses.push_back(std::move(pose));
-        } else if (StartsWith(*line, kLedPrefix)) {
-            if (line->size() != CLedData::kTextLength || HasCr(*line) || !current) {
-                return MotionFileStatus::BadLine;
-            }
-            CLedData led;
-            led.Parse(*line);
-            current->Leds.push_back(std::move(led));
-        } else if (StartsWith(*line, kBuzzerPrefix)) {
-            if (line->size() != CBuzzerData::kTextLength || HasCr(*line) || !current) {
-                return MotionFileStatus::BadLine;
-            }
-            CBuzzerData buzzer;
-            buzzer.Parse(*line);
-            current->Buzzers.push_back(std::move(buzzer));
-        }
-        // Any other line is ignored.
+    KeyframeLines keyframes(motion);
+    const MotionFileStatus status = ReadDataFileLines<MotionFileStatus>(
+        lines, [&keyframes](std::string_view line) { return keyframes.Read(line); });
+    if (status != MotionFileStatus::Ok) {
+        return status;
     }
-    if (current) {
-        Commit(motion, std::move(*current));
-    }
-    if (keyframesRead != *count) {
-        return MotionFileStatus::CountMismatch;
-    }
-    return MotionFileStatus::Ok;
-}
-
-MotionFileStatus Load(const std::filesystem::path& path, CMotionData& target) {
-    if (!EndsWith(path.string(), "mtn")) {
-        return MotionFileStatus::FileError;
-    }
-    if (target.KeyframeCount() != 0) {
-        return MotionFileStatus::NotEmpty;
-    }
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        return MotionFileStatus::FileError;
-    }
-    CMotionData motion;
-    const MotionFileStatus status = ReadMotionText(*bytes, motion);
-    if (status == MotionFileStatus::Ok) {
-        target = std::move(motion);
-    }
-    return status;
+    return head.CountStatus(keyframes.Finish());
 }
 
 // A text written as one line: exact width (or a width range) and prefix, no line break.
@@ -154,11 +143,7 @@ bool Writable(std::string_view text, std::string_view prefix, std::size_t minLen
 }  // namespace
 
 MotionFileStatus LoadMotion(const std::filesystem::path& path, CMotionData& target) {
-    const MotionFileStatus status = Load(path, target);
-    if (status != MotionFileStatus::Ok) {
-        target.Clear();
-    }
-    return status;
+    return LoadDataFile<MotionFileStatus>(path, {"mtn"}, target, ReadMotionText);
 }
 
 MotionFileStatus SaveMotion(const std::filesystem::path& path, const CMotionData& motion,

@@ -1,8 +1,8 @@
 #include "core/model/pose_data.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "core/model/record_set.h"
 #include "core/model/servo_table.h"
 
 namespace zqx {
@@ -12,20 +12,15 @@ tagPOSEDATA* CPoseData::Find(std::string_view tag) {
 }
 
 const tagPOSEDATA* CPoseData::Find(std::string_view tag) const {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [tag](const tagPOSEDATA& e) { return SameServoTag(e.Tag, tag); });
-    return it == m_entries.end() ? nullptr : &*it;
+    return FindFirst(m_entries, [tag](const tagPOSEDATA& e) { return SameServoTag(e.Tag, tag); });
 }
 
 tagPOSEDATA* CPoseData::Get(int index) {
-    return const_cast<tagPOSEDATA*>(std::as_const(*this).Get(index));
+    return RecordAt(m_entries, index);
 }
 
 const tagPOSEDATA* CPoseData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
-        return nullptr;
-    }
-    return &m_entries[static_cast<std::size_t>(index)];
+    return RecordAt(m_entries, index);
 }
 
 PoseStatus CPoseData::BuildFromServoTable(const CServoTable& table, PoseKind kind) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/data_file_reader.h"
 #include "core/model/data_file_text.h"
 #include "core/model/file_io.h"
 
@@ -18,20 +19,6 @@ constexpr std::size_t kServoLineLength = 26;
 constexpr std::string_view kKindPose = "POSE";
 constexpr std::string_view kKindTrim = "TRMG";
 constexpr std::string_view kDash = "----";
-
-// Result of reading: the entries and header the target receives when the status is Ok.
-struct ReadPose {
-    PoseStatus status = PoseStatus::Ok;
-    PoseKind kind = PoseKind::Pose;
-    std::string header;
-    std::vector<tagPOSEDATA> entries;
-};
-
-ReadPose Fail(PoseStatus status) {
-    ReadPose r;
-    r.status = status;
-    return r;
-}
 
 bool AllDigits(std::string_view text) {
     for (const char c : text) {
@@ -83,28 +70,28 @@ tagPOSEDATA DefaultEntry(int number) {
     return e;
 }
 
-ReadPose ReadPoseText(std::string_view text) {
+PoseStatus ReadPoseText(std::string_view text, CPoseData& pose) {
     LineSplitter lines(text);
 
     const std::optional<std::string_view> header = lines.Next();
     if (!header) {
-        return Fail(PoseStatus::FormatError);
+        return PoseStatus::FormatError;
     }
     if (header->size() > kMaxLineLength) {
-        return Fail(PoseStatus::LineLength);
+        return PoseStatus::LineLength;
     }
     const std::optional<PoseKind> kind = HeaderKind(*header);
     if (!kind) {
-        return Fail(PoseStatus::FormatError);
+        return PoseStatus::FormatError;
     }
 
     const std::optional<std::string_view> countLine = lines.Next();
     if (countLine && countLine->size() > kMaxLineLength) {
-        return Fail(PoseStatus::LineLength);
+        return PoseStatus::LineLength;
     }
     const std::optional<std::int32_t> count = countLine ? ParseCountLine(*countLine) : std::nullopt;
     if (!count) {
-        return Fail(PoseStatus::FormatError);
+        return PoseStatus::FormatError;
     }
     // Only 64 default entries exist; a larger count leaves fewer entries than stated (code 5
     // at the end, after the lines have been checked as the algorithm reads them).
@@ -117,7 +104,7 @@ ReadPose ReadPoseText(std::string_view text) {
 
     while (const std::optional<std::string_view> line = lines.Next()) {
         if (line->size() != kServoLineLength) {
-            return Fail(PoseStatus::LineLength);
+            return PoseStatus::LineLength;
         }
         const int index = DefaultIndex(line->substr(0, 4), usable);
         if (index < 0) {
@@ -133,35 +120,12 @@ ReadPose ReadPoseText(std::string_view text) {
     }
 
     if (usable != *count) {
-        return Fail(PoseStatus::CountMismatch);
+        return PoseStatus::CountMismatch;
     }
-    ReadPose r;
-    r.kind = *kind;
-    r.header = std::string(header->substr(0, CPoseData::kHeaderLength));
-    r.entries.assign(defaults.begin(), defaults.begin() + usable);
-    return r;
-}
-
-PoseStatus Load(const std::filesystem::path& path, CPoseData& target) {
-    const std::string name = path.string();
-    if (!EndsWith(name, "pos") && !EndsWith(name, "trm")) {
-        return PoseStatus::FileError;
-    }
-    if (!target.Empty()) {
-        return PoseStatus::NotEmpty;
-    }
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        return PoseStatus::FileError;
-    }
-    ReadPose read = ReadPoseText(*bytes);
-    if (read.status != PoseStatus::Ok) {
-        return read.status;
-    }
-    target.Kind = read.kind;
-    target.Header = std::move(read.header);
-    for (tagPOSEDATA& e : read.entries) {
-        target.Append(std::move(e));
+    pose.Kind = *kind;
+    pose.Header = std::string(header->substr(0, CPoseData::kHeaderLength));
+    for (int i = 0; i < usable; ++i) {
+        pose.Append(std::move(defaults[static_cast<std::size_t>(i)]));
     }
     return PoseStatus::Ok;
 }
@@ -194,11 +158,7 @@ std::optional<std::string> ServoLine(const tagPOSEDATA& e, PoseKind kind) {
 }  // namespace
 
 PoseStatus LoadPose(const std::filesystem::path& path, CPoseData& target) {
-    const PoseStatus status = Load(path, target);
-    if (status != PoseStatus::Ok) {
-        target.Clear();
-    }
-    return status;
+    return LoadDataFile<PoseStatus>(path, {"pos", "trm"}, target, ReadPoseText);
 }
 
 PoseStatus SavePose(const std::filesystem::path& path, const CPoseData& pose,

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
@@ -23,6 +27,22 @@ bool HasPrjExtension(const fs::path& p) {
 
 bool Listed(const CFileListData& list, const std::string& name) {
     return list.IdOfName(name) != CFileListData::kNone;
+}
+
+// Loads one file of a project list with its reader; a failed load becomes a problem of that
+// file, naming the reader's status, and gives nothing.
+template <typename Data, typename Status>
+std::optional<Data> LoadListed(const fs::path& path, std::string_view kind,
+                               Status (*load)(const fs::path&, Data&),
+                               std::vector<ProjectProblem>& problems) {
+    Data data;
+    const Status status = load(path, data);
+    if (status != Status::Ok) {
+        problems.push_back({path, std::string(kind) + " file fails to load (status " +
+                                      std::to_string(static_cast<int>(status)) + ")"});
+        return std::nullopt;
+    }
+    return data;
 }
 
 }  // namespace
@@ -65,26 +85,18 @@ ProjectBundle LoadProjectBundle(const fs::path& prjPath) {
 
     for (const tagFILELISTDATA& record : project.PoseList.Records()) {
         const fs::path path = project.PoseFolder() / record.Name;
-        CPoseData pose;
-        const PoseStatus status = LoadPose(path, pose);
-        if (status != PoseStatus::Ok) {
-            bundle.problems.push_back({path, "pose file fails to load (status " +
-                                                 std::to_string(static_cast<int>(status)) + ")"});
-            continue;
+        if (std::optional<CPoseData> pose = LoadListed(path, "pose", LoadPose, bundle.problems)) {
+            bundle.poses.emplace_back(record.Name, std::move(*pose));
         }
-        bundle.poses.emplace_back(record.Name, std::move(pose));
     }
 
     for (const tagFILELISTDATA& record : project.MotionList.Records()) {
         const fs::path path = project.MotionFolder() / record.Name;
-        CMotionData motion;
-        const MotionFileStatus status = LoadMotion(path, motion);
-        if (status != MotionFileStatus::Ok) {
-            bundle.problems.push_back({path, "motion file fails to load (status " +
-                                                 std::to_string(static_cast<int>(status)) + ")"});
+        std::optional<CMotionData> motion = LoadListed(path, "motion", LoadMotion, bundle.problems);
+        if (!motion) {
             continue;
         }
-        for (const tagMOTIONDATA& keyframe : motion.Keyframes()) {
+        for (const tagMOTIONDATA& keyframe : motion->Keyframes()) {
             for (const CPoseNameData& ref : keyframe.Poses) {
                 if (!Listed(project.PoseList, ref.Name())) {
                     bundle.problems.push_back({path, "keyframe at " +
@@ -94,26 +106,24 @@ ProjectBundle LoadProjectBundle(const fs::path& prjPath) {
                 }
             }
         }
-        bundle.motions.emplace_back(record.Name, std::move(motion));
+        bundle.motions.emplace_back(record.Name, std::move(*motion));
     }
 
     for (const tagFILELISTDATA& record : project.ScenarioList.Records()) {
         const fs::path path = project.ScenarioFolder() / record.Name;
-        CScenarioData scenario;
-        const ScenarioFileStatus status = LoadScenario(path, scenario);
-        if (status != ScenarioFileStatus::Ok) {
-            bundle.problems.push_back({path, "scenario file fails to load (status " +
-                                                 std::to_string(static_cast<int>(status)) + ")"});
+        std::optional<CScenarioData> scenario =
+            LoadListed(path, "scenario", LoadScenario, bundle.problems);
+        if (!scenario) {
             continue;
         }
-        for (const tagSCENARIODATA& entry : scenario.Entries()) {
+        for (const tagSCENARIODATA& entry : scenario->Entries()) {
             if (!Listed(project.MotionList, entry.MotionName)) {
                 bundle.problems.push_back({path, "entry " + std::to_string(entry.ID) +
                                                      " refers to motion \"" + entry.MotionName +
                                                      "\", which is not in the project"});
             }
         }
-        bundle.scenarios.emplace_back(record.Name, std::move(scenario));
+        bundle.scenarios.emplace_back(record.Name, std::move(*scenario));
     }
     return bundle;
 }

@@ -10,6 +10,7 @@
 
 #include "core/model/data_file_text.h"
 #include "core/model/file_io.h"
+#include "core/model/record_set.h"
 
 namespace zqx {
 
@@ -431,95 +432,78 @@ private:
         return true;
     }
 
-    // REVISION and COUNT of the group, analog and gyro sections; false for other keys.
-    bool SetKeys(std::int32_t& revision, const std::vector<std::string_view>& v, bool& handled) {
-        handled = true;
+    // A line of a record set's section (groups, analog motions, gyro settings): REVISION sets
+    // the set's revision, COUNT is checked and ignored (the record lines decide), a `key` line
+    // is read by readRecord into a new record that is then appended.
+    template <typename Record, typename ReadRecord>
+    bool RecordSetLine(RecordSet<Record>& set, std::string_view key,
+                       const std::vector<std::string_view>& v, ReadRecord readRecord) {
         if (m_key == "REVISION") {
-            return Need(v, 1) && Int(v[0], revision);
+            return Need(v, 1) && Int(v[0], set.Revision);
         }
         if (m_key == "COUNT") {
             return Need(v, 1);  // the count follows the record lines
         }
-        handled = false;
+        if (m_key != key) {
+            return UnknownKey();
+        }
+        Record record;
+        if (!readRecord(record)) {
+            return false;
+        }
+        set.Add(std::move(record));
         return true;
     }
 
     bool Grop(const std::vector<std::string_view>& v) {
-        bool handled = false;
-        const bool ok = SetKeys(m_project.Groups.Revision, v, handled);
-        if (handled) {
-            return ok;
-        }
-        if (m_key != "GROUP") {
-            return UnknownKey();
-        }
-        tagGROUPDATA group;
-        if (!Need(v, kGroupValues) || !Int(v[1], group.GroupValue) ||
-            !Text(v[2], tagGROUPDATA::kNameMax, group.Name) ||
-            !Ints(v, 3, tagGROUPDATA::kMemberCount, group.Members.data())) {
-            return false;
-        }
-        group.Present = 1;
-        m_project.Groups.Add(std::move(group));
-        return true;
+        return RecordSetLine(m_project.Groups, "GROUP", v, [&](tagGROUPDATA& group) {
+            if (!Need(v, kGroupValues) || !Int(v[1], group.GroupValue) ||
+                !Text(v[2], tagGROUPDATA::kNameMax, group.Name) ||
+                !Ints(v, 3, tagGROUPDATA::kMemberCount, group.Members.data())) {
+                return false;
+            }
+            group.Present = 1;
+            return true;
+        });
     }
 
     bool Anal(const std::vector<std::string_view>& v) {
-        bool handled = false;
-        const bool ok = SetKeys(m_project.Analogs.Revision, v, handled);
-        if (handled) {
-            return ok;
-        }
-        if (m_key != "ANALOG") {
-            return UnknownKey();
-        }
-        constexpr std::size_t n = tagANALOGDATA::kServoPositions;
-        tagANALOGDATA analog;
-        if (!Need(v, kAnalogValues) || !Text(v[1], tagANALOGDATA::kNameMax, analog.Name) ||
-            !Ints(v, 2, n, analog.Down.data()) || !Ints(v, 2 + n, n, analog.Up.data()) ||
-            !Ints(v, 2 + 2 * n, n, analog.Right.data()) ||
-            !Ints(v, 2 + 3 * n, n, analog.Left.data())) {
-            return false;
-        }
-        m_project.Analogs.Add(std::move(analog));
-        return true;
+        return RecordSetLine(m_project.Analogs, "ANALOG", v, [&](tagANALOGDATA& analog) {
+            constexpr std::size_t n = tagANALOGDATA::kServoPositions;
+            return Need(v, kAnalogValues) && Text(v[1], tagANALOGDATA::kNameMax, analog.Name) &&
+                   Ints(v, 2, n, analog.Down.data()) && Ints(v, 2 + n, n, analog.Up.data()) &&
+                   Ints(v, 2 + 2 * n, n, analog.Right.data()) &&
+                   Ints(v, 2 + 3 * n, n, analog.Left.data());
+        });
     }
 
     bool Jyro(const std::vector<std::string_view>& v) {
-        bool handled = false;
-        const bool ok = SetKeys(m_project.Jyros.Revision, v, handled);
-        if (handled) {
-            return ok;
-        }
-        if (m_key != "JYRO") {
-            return UnknownKey();
-        }
-        if (!Need(v, kJyroMinValues)) {
-            return false;
-        }
-        tagJYROGDATA jyro;
-        std::array<std::int32_t, 4> settings{};
-        if (!Text(v[1], tagJYROGDATA::kNameMax, jyro.Name) || !Ints(v, 2, 4, settings.data())) {
-            return false;
-        }
-        jyro.LowFilter = settings[0];
-        jyro.NoiseFilter = settings[1];
-        jyro.CorrectionType = settings[2];
-        jyro.Value = settings[3];
-        // The blocks in file order. A line may end after Z-axis (+): what it lacks stays 0.
-        // Values past the last block are ignored.
-        constexpr std::size_t n = tagJYROGDATA::kServoPositions;
-        const std::array<tagJYROGDATA::Block*, 4> blocks{&jyro.XPlus, &jyro.ZPlus, &jyro.XMinus,
-                                                         &jyro.ZMinus};
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const std::size_t first = 6 + b * n;
-            const std::size_t count = v.size() > first ? std::min(n, v.size() - first) : 0;
-            if (!Ints(v, first, count, blocks[b]->data())) {
+        return RecordSetLine(m_project.Jyros, "JYRO", v, [&](tagJYROGDATA& jyro) {
+            if (!Need(v, kJyroMinValues)) {
                 return false;
             }
-        }
-        m_project.Jyros.Add(std::move(jyro));
-        return true;
+            std::array<std::int32_t, 4> settings{};
+            if (!Text(v[1], tagJYROGDATA::kNameMax, jyro.Name) || !Ints(v, 2, 4, settings.data())) {
+                return false;
+            }
+            jyro.LowFilter = settings[0];
+            jyro.NoiseFilter = settings[1];
+            jyro.CorrectionType = settings[2];
+            jyro.Value = settings[3];
+            // The blocks in file order. A line may end after Z-axis (+): what it lacks stays 0.
+            // Values past the last block are ignored.
+            constexpr std::size_t n = tagJYROGDATA::kServoPositions;
+            const std::array<tagJYROGDATA::Block*, 4> blocks{&jyro.XPlus, &jyro.ZPlus, &jyro.XMinus,
+                                                             &jyro.ZMinus};
+            for (std::size_t b = 0; b < blocks.size(); ++b) {
+                const std::size_t first = 6 + b * n;
+                const std::size_t count = v.size() > first ? std::min(n, v.size() - first) : 0;
+                if (!Ints(v, first, count, blocks[b]->data())) {
+                    return false;
+                }
+            }
+            return true;
+        });
     }
 
     CProjectData& m_project;
@@ -817,51 +801,51 @@ void WriteBlock(ProjectWriter& w, const std::array<std::int32_t, N>& block) {
     }
 }
 
-void WriteGroups(ProjectWriter& w, const CGroupData& groups) {
-    w.BeginSection("// GROUPDATA", "[GROP]");
-    w.Key("REVISION").Int(groups.Revision).End();
-    w.Key("COUNT").Int(groups.Count()).End();
+// A record set's section: its revision, its count, then one `key` line per record holding the
+// record's position in the set and what writeRecord adds.
+template <typename Record, typename WriteRecord>
+void WriteRecordSet(ProjectWriter& w, std::string_view comment, std::string_view name,
+                    std::string_view key, const RecordSet<Record>& set, WriteRecord writeRecord) {
+    w.BeginSection(comment, name);
+    w.Key("REVISION").Int(set.Revision).End();
+    w.Key("COUNT").Int(set.Count()).End();
     std::int32_t i = 0;
-    for (const tagGROUPDATA& g : groups.Records()) {
-        w.Key("GROUP").Int(i++).Int(g.GroupValue);
-        w.Text(g.Name, tagGROUPDATA::kNameMax, "group name");
-        WriteBlock(w, g.Members);
+    for (const Record& record : set.Records()) {
+        w.Key(key).Int(i++);
+        writeRecord(record);
         w.End();
     }
+}
+
+void WriteGroups(ProjectWriter& w, const CGroupData& groups) {
+    WriteRecordSet(w, "// GROUPDATA", "[GROP]", "GROUP", groups, [&w](const tagGROUPDATA& g) {
+        w.Int(g.GroupValue).Text(g.Name, tagGROUPDATA::kNameMax, "group name");
+        WriteBlock(w, g.Members);
+    });
     w.Line("");
 }
 
 void WriteAnalogs(ProjectWriter& w, const CAnalogData& analogs) {
-    w.BeginSection("// ANALOGDATA", "[ANAL]");
-    w.Key("REVISION").Int(analogs.Revision).End();
-    w.Key("COUNT").Int(analogs.Count()).End();
-    std::int32_t i = 0;
-    for (const tagANALOGDATA& a : analogs.Records()) {
-        w.Key("ANALOG").Int(i++).Text(a.Name, tagANALOGDATA::kNameMax, "analog name");
+    WriteRecordSet(w, "// ANALOGDATA", "[ANAL]", "ANALOG", analogs, [&w](const tagANALOGDATA& a) {
+        w.Text(a.Name, tagANALOGDATA::kNameMax, "analog name");
         WriteBlock(w, a.Down);
         WriteBlock(w, a.Up);
         WriteBlock(w, a.Right);
         WriteBlock(w, a.Left);
-        w.End();
-    }
+    });
     w.Line("");
 }
 
 // The last section: no empty line after it.
 void WriteJyros(ProjectWriter& w, const CJyroData& jyros) {
-    w.BeginSection("// JYRODATA", "[JYRO]");
-    w.Key("REVISION").Int(jyros.Revision).End();
-    w.Key("COUNT").Int(jyros.Count()).End();
-    std::int32_t i = 0;
-    for (const tagJYROGDATA& j : jyros.Records()) {
-        w.Key("JYRO").Int(i++).Text(j.Name, tagJYROGDATA::kNameMax, "gyro name");
+    WriteRecordSet(w, "// JYRODATA", "[JYRO]", "JYRO", jyros, [&w](const tagJYROGDATA& j) {
+        w.Text(j.Name, tagJYROGDATA::kNameMax, "gyro name");
         w.Int(j.LowFilter).Int(j.NoiseFilter).Int(j.CorrectionType).Int(j.Value);
         WriteBlock(w, j.XPlus);
         WriteBlock(w, j.ZPlus);
         WriteBlock(w, j.XMinus);
         WriteBlock(w, j.ZMinus);
-        w.End();
-    }
+    });
 }
 
 }  // namespace

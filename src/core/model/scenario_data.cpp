@@ -4,17 +4,16 @@
 #include <limits>
 #include <utility>
 
+#include "core/model/record_set.h"
+
 namespace zqx {
 
 tagSCENARIODATA* CScenarioData::Get(int index) {
-    return const_cast<tagSCENARIODATA*>(std::as_const(*this).Get(index));
+    return RecordAt(m_entries, index);
 }
 
 const tagSCENARIODATA* CScenarioData::Get(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
-        return nullptr;
-    }
-    return &m_entries[static_cast<std::size_t>(index)];
+    return RecordAt(m_entries, index);
 }
 
 int CScenarioData::IndexOfId(std::int32_t id) const {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/data_file_reader.h"
 #include "core/model/data_file_text.h"
 #include "core/model/file_io.h"
 
@@ -40,86 +41,49 @@ bool StorableName(std::string_view name) {
            name.find_first_of(",\r\n") == std::string_view::npos;
 }
 
-ScenarioFileStatus ReadScenarioText(std::string_view text, CScenarioData& scenario) {
-    LineSplitter lines(text);
-
-    const std::optional<std::string_view> header = lines.Next();
-    if (!header) {
-        return ScenarioFileStatus::FormatError;
+// One line after line 2: a comment, or an entry appended to the scenario.
+ScenarioFileStatus ReadEntryLine(std::string_view line, CScenarioData& scenario) {
+    if (line.substr(0, kComment.size()) == kComment) {
+        return ScenarioFileStatus::Ok;
     }
-    if (header->size() > kMaxLineLength) {
+    const std::vector<std::string_view> fields = SplitFields(line);
+    if (fields.size() > kFields) {
+        return ScenarioFileStatus::TooManyFields;
+    }
+    if (fields.size() < kFields) {
         return ScenarioFileStatus::BadLine;
     }
-    if (header->size() < 8 || header->substr(4, 4) != kKind) {
-        return ScenarioFileStatus::FormatError;
-    }
-    scenario.Header = std::string(header->substr(0, CScenarioData::kHeaderLength));
-
-    const std::optional<std::string_view> countLine = lines.Next();
-    const std::optional<std::int32_t> count = countLine && countLine->size() <= kMaxLineLength
-                                                  ? ParseCountLine(*countLine)
-                                                  : std::nullopt;
-    if (!count) {
+    if (fields[3].size() > tagSCENARIODATA::kMotionNameMax || HasLineBreak(fields[3])) {
         return ScenarioFileStatus::BadLine;
     }
-
-    while (const std::optional<std::string_view> line = lines.Next()) {
-        if (line->size() > kMaxLineLength) {
-            return ScenarioFileStatus::BadLine;
-        }
-        if (line->substr(0, kComment.size()) == kComment) {
-            continue;
-        }
-        const std::vector<std::string_view> fields = SplitFields(*line);
-        if (fields.size() > kFields) {
-            return ScenarioFileStatus::TooManyFields;
-        }
-        if (fields.size() < kFields) {
-            return ScenarioFileStatus::BadLine;
-        }
-        if (fields[3].size() > tagSCENARIODATA::kMotionNameMax || HasLineBreak(fields[3])) {
-            return ScenarioFileStatus::BadLine;
-        }
-        tagSCENARIODATA entry;
-        entry.ID = ParseLeadingDecimal(fields[0]);
-        entry.StartTime = ParseLeadingDecimal(fields[1]);
-        entry.PlayTime = ParseLeadingDecimal(fields[2]);
-        entry.MotionName = std::string(fields[3]);
-        scenario.Append(std::move(entry));
-    }
-    if (scenario.Size() != *count) {
-        return ScenarioFileStatus::CountMismatch;
-    }
+    tagSCENARIODATA entry;
+    entry.ID = ParseLeadingDecimal(fields[0]);
+    entry.StartTime = ParseLeadingDecimal(fields[1]);
+    entry.PlayTime = ParseLeadingDecimal(fields[2]);
+    entry.MotionName = std::string(fields[3]);
+    scenario.Append(std::move(entry));
     return ScenarioFileStatus::Ok;
 }
 
-ScenarioFileStatus Load(const std::filesystem::path& path, CScenarioData& target) {
-    if (!EndsWith(path.string(), "sce")) {
-        return ScenarioFileStatus::FileError;
+ScenarioFileStatus ReadScenarioText(std::string_view text, CScenarioData& scenario) {
+    LineSplitter lines(text);
+    const DataFileHead head = ReadDataFileHead<ScenarioFileStatus>(lines, kKind, scenario);
+    if (head.status != ScenarioFileStatus::Ok) {
+        return head.status;
     }
-    if (!target.Empty()) {
-        return ScenarioFileStatus::NotEmpty;
+
+    const ScenarioFileStatus status = ReadDataFileLines<ScenarioFileStatus>(
+        lines, [&scenario](std::string_view line) { return ReadEntryLine(line, scenario); });
+    if (status != ScenarioFileStatus::Ok) {
+        return status;
     }
-    const std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        return ScenarioFileStatus::FileError;
-    }
-    CScenarioData scenario;
-    const ScenarioFileStatus status = ReadScenarioText(*bytes, scenario);
-    if (status == ScenarioFileStatus::Ok) {
-        target = std::move(scenario);
-    }
-    return status;
+    return head.CountStatus(scenario.Size());
 }
 
 }  // namespace
 
 ScenarioFileStatus LoadScenario(const std::filesystem::path& path, CScenarioData& target) {
-    const ScenarioFileStatus status = Load(path, target);
-    if (status != ScenarioFileStatus::Ok) {
-        target.Clear();
-    }
-    return status;
+    return LoadDataFile<ScenarioFileStatus>(path, {"sce"}, target, ReadScenarioText);
 }
 
 ScenarioFileStatus SaveScenario(const std::filesystem::path& path, const CScenarioData& scenario,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "core/base/ui_text.h"
 #include "core/model/motion_data.h"
@@ -54,6 +56,34 @@ std::int32_t PatternOrNone(int pattern) {
     return (pattern < 0 || pattern >= MotionSlot::kNoPattern) ? MotionSlot::kNoPattern : pattern;
 }
 
+// Reads the records of a transfer list into the slots, as many as there are slots: a cleared
+// record leaves its slot as it was made (a motion slot without analog and gyro pattern, a
+// scenario slot without next scenario); a name too long for a slot refuses the whole read, with
+// the section and the record named in the reason. readValues copies the record's transfer values
+// into the slot.
+template <typename Slots, typename ReadValues>
+bool ReadSlotList(const CFileListData& list, std::string_view section, Slots& slots,
+                  TransferSlotsRead& read, ReadValues readValues) {
+    const std::vector<tagFILELISTDATA>& records = list.Records();
+    const std::size_t count = std::min(records.size(), slots.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const tagFILELISTDATA& record = records[i];
+        if (IsEmptyName(record.Name)) {
+            continue;
+        }
+        if (record.Name.size() > Slots::value_type::kNameMax) {
+            read.status = TransferSlotsStatus::NameTooLong;
+            read.reason = TooLongReason(section, static_cast<int>(i));
+            return false;
+        }
+        auto& slot = slots[i];
+        slot.Name = record.Name;
+        slot.Flags = record.Flag;
+        readValues(record, slot);
+    }
+    return true;
+}
+
 }  // namespace
 
 TransferSlots TransferSlots::WithMotionSlots(int motionSlots) {
@@ -71,46 +101,21 @@ TransferSlotsRead ReadTransferSlots(const CProjectData& project) {
     read.slots = TransferSlots::WithMotionSlots(motionSlots);
     TransferSlots slots = read.slots;
 
-    const std::vector<tagFILELISTDATA>& motions = project.MotionTransferList.Records();
-    const int motionCount = std::min(static_cast<int>(motions.size()), motionSlots);
-    for (int i = 0; i < motionCount; ++i) {
-        const tagFILELISTDATA& record = motions[static_cast<std::size_t>(i)];
-        MotionSlot& slot = slots.Motions[static_cast<std::size_t>(i)];
-        if (IsEmptyName(record.Name)) {
-            continue;  // the cleared slot: analog and gyro none
-        }
-        if (record.Name.size() > MotionSlot::kNameMax) {
-            read.status = TransferSlotsStatus::NameTooLong;
-            read.reason = TooLongReason("MTNT", i);
-            return read;
-        }
-        slot.Name = record.Name;
-        slot.Flags = record.Flag;
+    const auto motionValues = [](const tagFILELISTDATA& record, MotionSlot& slot) {
         slot.StartPose = record.TransferValue(kMotionStartPose);
         slot.ReturnPose = record.TransferValue(kMotionReturnPose);
         slot.ReturnTime = record.TransferValue(kMotionReturnTime);
         slot.Analog = record.TransferValue(kMotionAnalog);
         slot.Gyro = record.TransferValue(kMotionGyro);
-    }
-
-    const std::vector<tagFILELISTDATA>& scenarios = project.ScenarioTransferList.Records();
-    const int scenarioCount =
-        std::min(static_cast<int>(scenarios.size()), TransferSlots::kScenarioSlots);
-    for (int i = 0; i < scenarioCount; ++i) {
-        const tagFILELISTDATA& record = scenarios[static_cast<std::size_t>(i)];
-        ScenarioSlot& slot = slots.Scenarios[static_cast<std::size_t>(i)];
-        if (IsEmptyName(record.Name)) {
-            continue;  // the cleared slot: no next scenario
-        }
-        if (record.Name.size() > ScenarioSlot::kNameMax) {
-            read.status = TransferSlotsStatus::NameTooLong;
-            read.reason = TooLongReason("SCNT", i);
-            return read;
-        }
-        slot.Name = record.Name;
-        slot.Flags = record.Flag;
+    };
+    const auto scenarioValues = [](const tagFILELISTDATA& record, ScenarioSlot& slot) {
         slot.RepeatCount = record.TransferValue(kScenarioRepeat);
         slot.NextScenario = record.TransferValue(kScenarioNext);
+    };
+    if (!ReadSlotList(project.MotionTransferList, "MTNT", slots.Motions, read, motionValues) ||
+        !ReadSlotList(project.ScenarioTransferList, "SCNT", slots.Scenarios, read,
+                      scenarioValues)) {
+        return read;
     }
 
     read.slots = std::move(slots);

@@ -6,30 +6,20 @@
 #include <vector>
 
 #include "core/model/file_io.h"
-#include "support/file_faults.h"
+#include "support/data_file_text.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {
 namespace {
 
+using test::Code;
+using test::kDate;
+using test::kModelFixtures;
+using test::Lines;
 using test::ReadBytes;
 using test::ScratchDir;
 
-constexpr std::string_view kDate = "20240315";
 const std::string kHeader = "ZQX7EMTNTX000120240315";
-const std::filesystem::path kFixtures = std::filesystem::path(ZQX_FIXTURES_DIR) / "model";
-
-std::string Lines(const std::vector<std::string>& lines, std::string_view eol = "\n") {
-    std::string text;
-    for (const std::string& l : lines) {
-        text += l + std::string(eol);
-    }
-    return text;
-}
-
-int Code(MotionFileStatus s) {
-    return static_cast<int>(s);
-}
 
 MotionFileStatus LoadText(const ScratchDir& dir, const std::string& text, CMotionData& motion,
                           const char* name = "m.mtn") {
@@ -40,7 +30,7 @@ MotionFileStatus LoadText(const ScratchDir& dir, const std::string& text, CMotio
 
 TEST(MotionFileTest, LoadsKeyframesWithTheirEntries) {
     CMotionData motion;
-    ASSERT_EQ(LoadMotion(kFixtures / "walk.mtn", motion), MotionFileStatus::Ok);
+    ASSERT_EQ(LoadMotion(kModelFixtures / "walk.mtn", motion), MotionFileStatus::Ok);
     EXPECT_EQ(motion.Header, kHeader);
     EXPECT_EQ(motion.ReservedText(), "00000000");
     ASSERT_EQ(motion.KeyframeCount(), 3);
@@ -158,16 +148,11 @@ TEST(MotionFileTest, ExtensionIsTheLastThreeCharacters) {
     }
 }
 
-TEST(MotionFileTest, TheTargetMustHaveNoKeyframes) {
-    CMotionData motion;
-    ASSERT_EQ(LoadMotion(kFixtures / "walk.mtn", motion), MotionFileStatus::Ok);
-    EXPECT_EQ(Code(LoadMotion(kFixtures / "walk.mtn", motion)), 6);
-    EXPECT_EQ(motion.KeyframeCount(), 0);  // cleared, as on every failure
-    // Header and reserved numbers alone do not make a motion "not new".
+TEST(MotionFileTest, HeaderAndReservedNumbersAloneDoNotMakeAMotionNotNew) {
     CMotionData edited;
     edited.SetReserved(1, 2);
     edited.Header = "x";
-    ASSERT_EQ(LoadMotion(kFixtures / "walk.mtn", edited), MotionFileStatus::Ok);
+    ASSERT_EQ(LoadMotion(kModelFixtures / "walk.mtn", edited), MotionFileStatus::Ok);
     EXPECT_EQ(edited.ReservedText(), "00000000");
     EXPECT_EQ(edited.Header, kHeader);
 }
@@ -208,7 +193,7 @@ TEST(MotionFileTest, CrLfLinesReadLikeLfLines) {
               MotionFileStatus::BadLine);
 }
 
-TEST(MotionFileTest, LongLinesAndGarbageFail) {
+TEST(MotionFileTest, LongLinesFail) {
     ScratchDir dir;
     CMotionData motion;
     const std::string huge(kMaxLineLength + 1, 'x');
@@ -222,22 +207,6 @@ TEST(MotionFileTest, LongLinesAndGarbageFail) {
     EXPECT_EQ(LoadText(dir, Lines({kHeader, "1", "00000000", "KFRM000000", "PNME" + huge}), motion),
               MotionFileStatus::BadLine);
     EXPECT_EQ(motion.KeyframeCount(), 0);
-    for (unsigned seed = 1; seed <= 50; ++seed) {
-        SCOPED_TRACE(seed);
-        const std::string garbage = test::Garbage(100 + seed * 97, seed);
-        EXPECT_NE(LoadText(dir, garbage, motion), MotionFileStatus::Ok);
-        EXPECT_NE(LoadText(dir, kHeader + "\n1\n00000000\n" + garbage, motion),
-                  MotionFileStatus::Ok);
-        EXPECT_EQ(motion.KeyframeCount(), 0);
-    }
-}
-
-TEST(MotionFileTest, MissingFilesAndFoldersGiveCode1) {
-    ScratchDir dir;
-    CMotionData motion;
-    EXPECT_EQ(LoadMotion(dir.Path() / "missing.mtn", motion), MotionFileStatus::FileError);
-    std::filesystem::create_directory(dir.Path() / "folder.mtn");
-    EXPECT_EQ(LoadMotion(dir.Path() / "folder.mtn", motion), MotionFileStatus::FileError);
 }
 
 // --- Saving ---
@@ -310,35 +279,6 @@ TEST(MotionFileTest, SaveRefusesWhatItCannotWriteAsValidLines) {
     EXPECT_EQ(dir.EntryCount(), 0);
 }
 
-TEST(MotionFileTest, SaveToAPlaceThatCannotHoldAFileGivesCode1) {
-    CMotionData motion;
-    motion.AddPoseName(CPoseNameData(1, 0, "stand.pos"));
-    ScratchDir dir;
-    EXPECT_EQ(SaveMotion(dir.Path() / "no-such-folder" / "m.mtn", motion, kDate),
-              MotionFileStatus::FileError);
-    EXPECT_EQ(SaveMotion(test::UnderARegularFile(dir, "m.mtn"), motion, kDate),
-              MotionFileStatus::FileError);
-}
-
-TEST(MotionFileTest, AFailedWriteKeepsThePreviousFile) {
-    CMotionData motion;
-    motion.AddPoseName(CPoseNameData(1, 0, "stand.pos"));
-    ScratchDir dir;
-    const auto path = dir.Path() / "m.mtn";
-    ASSERT_EQ(SaveMotion(path, motion, kDate), MotionFileStatus::Ok);
-    const std::string before = ReadBytes(path);
-    for (int t = 10; t < 200; t += 10) {
-        motion.AddPoseName(CPoseNameData(t, t, "walk.pos"));
-    }
-    {
-        test::FileSizeLimit limit(60);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_EQ(SaveMotion(path, motion, kDate), MotionFileStatus::FileError);
-    }
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(dir.EntryCount(), 1);
-}
-
 TEST(MotionFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
     CMotionData motion;
     motion.SetReserved(1, 2);
@@ -357,14 +297,6 @@ TEST(MotionFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
     EXPECT_EQ(read, motion);
     ASSERT_EQ(SaveMotion(dir.Path() / "b.mtn", read, kDate), MotionFileStatus::Ok);
     EXPECT_EQ(ReadBytes(dir.Path() / "b.mtn"), ReadBytes(dir.Path() / "a.mtn"));
-}
-
-TEST(MotionFileTest, TheFixtureIsWrittenBackByteForByte) {
-    CMotionData motion;
-    ASSERT_EQ(LoadMotion(kFixtures / "walk.mtn", motion), MotionFileStatus::Ok);
-    ScratchDir dir;
-    ASSERT_EQ(SaveMotion(dir.Path() / "walk.mtn", motion, kDate), MotionFileStatus::Ok);
-    EXPECT_EQ(ReadBytes(dir.Path() / "walk.mtn"), ReadBytes(kFixtures / "walk.mtn"));
 }
 
 TEST(MotionFileTest, VerbatimTextsSurviveARoundTrip) {

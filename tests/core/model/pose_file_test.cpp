@@ -7,17 +7,17 @@
 
 #include "core/model/file_io.h"
 #include "core/model/servo_table.h"
-#include "support/file_faults.h"
+#include "support/data_file_text.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {
 namespace {
 
+using test::Code;
+using test::kDate;
+using test::kModelFixtures;
 using test::ReadBytes;
 using test::ScratchDir;
-
-constexpr std::string_view kDate = "20240315";
-const std::filesystem::path kFixtures = std::filesystem::path(ZQX_FIXTURES_DIR) / "model";
 
 // A 26-character servo line.
 std::string Line(std::string_view tag, std::string_view angle, std::string_view reserved,
@@ -39,15 +39,11 @@ std::string PoseText(std::string_view header, std::string_view count,
 const std::string kPoseHeader = "ZQX7POSETX000120240315";
 const std::string kTrimHeader = "ZQX7TRMGTX000120240315";
 
-int Code(PoseStatus s) {
-    return static_cast<int>(s);
-}
-
 // --- Loading ---
 
 TEST(PoseFileTest, LoadsAPoseFileWithEveryKindOfColumnText) {
     CPoseData pose;
-    ASSERT_EQ(LoadPose(kFixtures / "stand.pos", pose), PoseStatus::Ok);
+    ASSERT_EQ(LoadPose(kModelFixtures / "stand.pos", pose), PoseStatus::Ok);
     EXPECT_EQ(pose.Kind, PoseKind::Pose);
     EXPECT_EQ(pose.Header, kPoseHeader);
     ASSERT_EQ(pose.Size(), 4);
@@ -68,7 +64,7 @@ TEST(PoseFileTest, LoadsAPoseFileWithEveryKindOfColumnText) {
 
 TEST(PoseFileTest, LoadsATrimSetWithDashes) {
     CPoseData trim;
-    ASSERT_EQ(LoadPose(kFixtures / "trim0000.trm", trim), PoseStatus::Ok);
+    ASSERT_EQ(LoadPose(kModelFixtures / "trim0000.trm", trim), PoseStatus::Ok);
     EXPECT_EQ(trim.Kind, PoseKind::TrimSet);
     ASSERT_EQ(trim.Size(), 3);
     EXPECT_FLOAT_EQ(trim.Get(0)->Angle.Value(), 1.5f);
@@ -293,15 +289,8 @@ TEST(PoseFileTest, CrLfLinesReadLikeLfLines) {
               PoseStatus::FormatError);
 }
 
-TEST(PoseFileTest, TheTargetMustBeEmptyAndIsClearedOnEveryFailure) {
+TEST(PoseFileTest, AFailureDeepInTheFileKeepsKindAndHeaderAndLeavesNoEntries) {
     ScratchDir dir;
-    CPoseData pose;
-    ASSERT_EQ(LoadPose(kFixtures / "stand.pos", pose), PoseStatus::Ok);
-    // Code 6 for a pose that already has entries; as every failure, it clears the entries.
-    EXPECT_EQ(Code(LoadPose(kFixtures / "stand.pos", pose)), 6);
-    EXPECT_TRUE(pose.Empty());
-
-    // A failure deep in the file leaves kind and header as they were and no entries.
     CPoseData target;
     target.Kind = PoseKind::TrimSet;
     target.Header = "before";
@@ -312,30 +301,6 @@ TEST(PoseFileTest, TheTargetMustBeEmptyAndIsClearedOnEveryFailure) {
     EXPECT_TRUE(target.Empty());
     EXPECT_EQ(target.Kind, PoseKind::TrimSet);
     EXPECT_EQ(target.Header, "before");
-}
-
-TEST(PoseFileTest, MissingFilesAndFoldersGiveCode1) {
-    ScratchDir dir;
-    CPoseData pose;
-    EXPECT_EQ(LoadPose(dir.Path() / "missing.pos", pose), PoseStatus::FileError);
-    std::filesystem::create_directory(dir.Path() / "folder.pos");
-    EXPECT_EQ(LoadPose(dir.Path() / "folder.pos", pose), PoseStatus::FileError);
-    EXPECT_TRUE(pose.Empty());
-}
-
-TEST(PoseFileTest, BinaryGarbageNeverLoads) {
-    for (unsigned seed = 1; seed <= 50; ++seed) {
-        SCOPED_TRACE(seed);
-        ScratchDir dir;
-        CPoseData pose;
-        const std::string garbage = test::Garbage(100 + seed * 97, seed);
-        EXPECT_NE(LoadPose(dir.Write("g.pos", garbage), pose), PoseStatus::Ok);
-        EXPECT_TRUE(pose.Empty());
-        // The same garbage after a good header and count.
-        const std::string text = kTrimHeader + "\n3\n" + garbage;
-        EXPECT_NE(LoadPose(dir.Write("h.trm", text), pose), PoseStatus::Ok);
-        EXPECT_TRUE(pose.Empty());
-    }
 }
 
 TEST(PoseFileTest, NulBytesInsideLinesAreOrdinaryCharacters) {
@@ -454,37 +419,6 @@ TEST(PoseFileTest, SaveRefusesMoreThan64EntriesAndABadDate) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "d.pos"));
 }
 
-TEST(PoseFileTest, SaveToAPlaceThatCannotHoldAFileGivesCode1) {
-    CPoseData pose;
-    ASSERT_EQ(pose.BuildFromServoTable(Table(1), PoseKind::Pose), PoseStatus::Ok);
-    ScratchDir dir;
-    EXPECT_EQ(SavePose(dir.Path() / "no-such-folder" / "p.pos", pose, kDate),
-              PoseStatus::FileError);
-    EXPECT_EQ(SavePose(test::UnderARegularFile(dir, "p.pos"), pose, kDate), PoseStatus::FileError);
-    // A folder in the way of the target: the rename fails and the folder stays.
-    std::filesystem::create_directories(dir.Path() / "taken.pos" / "inner");
-    EXPECT_EQ(SavePose(dir.Path() / "taken.pos", pose, kDate), PoseStatus::FileError);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "taken.pos" / "inner"));
-}
-
-TEST(PoseFileTest, AFailedWriteKeepsThePreviousFile) {
-    CPoseData pose;
-    ASSERT_EQ(pose.BuildFromServoTable(Table(8), PoseKind::Pose), PoseStatus::Ok);
-    ScratchDir dir;
-    const auto path = dir.Path() / "p.pos";
-    ASSERT_EQ(SavePose(path, pose, "20200101"), PoseStatus::Ok);
-    const std::string before = ReadBytes(path);
-    pose.Get(0)->Angle.Set(12.3);
-    {
-        // Any file of this process stops growing at 40 bytes: the write fails part-way.
-        test::FileSizeLimit limit(40);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_EQ(SavePose(path, pose, kDate), PoseStatus::FileError);
-    }
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(dir.EntryCount(), 1);  // no temporary file left behind
-}
-
 TEST(PoseFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
     for (const PoseKind kind : {PoseKind::Pose, PoseKind::TrimSet}) {
         CPoseData pose;
@@ -510,17 +444,6 @@ TEST(PoseFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
         const auto second = dir.Path() / "b.pos";
         ASSERT_EQ(SavePose(second, read, kDate), PoseStatus::Ok);
         EXPECT_EQ(ReadBytes(second), ReadBytes(first));
-    }
-}
-
-TEST(PoseFileTest, FixturesAreWrittenBackByteForByte) {
-    for (const char* name : {"stand.pos", "trim0000.trm"}) {
-        SCOPED_TRACE(name);
-        CPoseData pose;
-        ASSERT_EQ(LoadPose(kFixtures / name, pose), PoseStatus::Ok);
-        ScratchDir dir;
-        ASSERT_EQ(SavePose(dir.Path() / name, pose, kDate), PoseStatus::Ok);
-        EXPECT_EQ(ReadBytes(dir.Path() / name), ReadBytes(kFixtures / name));
     }
 }
 

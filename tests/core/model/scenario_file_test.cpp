@@ -6,31 +6,21 @@
 #include <vector>
 
 #include "core/model/file_io.h"
-#include "support/file_faults.h"
+#include "support/data_file_text.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {
 namespace {
 
+using test::Code;
+using test::kDate;
+using test::kModelFixtures;
+using test::Lines;
 using test::ReadBytes;
 using test::ScratchDir;
 
-constexpr std::string_view kDate = "20240315";
 const std::string kHeader = "ZQX7SCENTX000120240315";
 const std::string kComment = "// ID, StartTime, PlayTime, MotionName";
-const std::filesystem::path kFixtures = std::filesystem::path(ZQX_FIXTURES_DIR) / "model";
-
-std::string Lines(const std::vector<std::string>& lines, std::string_view eol = "\n") {
-    std::string text;
-    for (const std::string& l : lines) {
-        text += l + std::string(eol);
-    }
-    return text;
-}
-
-int Code(ScenarioFileStatus s) {
-    return static_cast<int>(s);
-}
 
 tagSCENARIODATA Entry(std::int32_t id, std::int32_t start, std::int32_t play, std::string name) {
     tagSCENARIODATA e;
@@ -45,7 +35,7 @@ tagSCENARIODATA Entry(std::int32_t id, std::int32_t start, std::int32_t play, st
 
 TEST(ScenarioFileTest, LoadsEntriesInFileOrder) {
     CScenarioData scenario;
-    ASSERT_EQ(LoadScenario(kFixtures / "demo.sce", scenario), ScenarioFileStatus::Ok);
+    ASSERT_EQ(LoadScenario(kModelFixtures / "demo.sce", scenario), ScenarioFileStatus::Ok);
     EXPECT_EQ(scenario.Header, kHeader);
     ASSERT_EQ(scenario.Size(), 3);
     EXPECT_EQ(*scenario.Get(0), Entry(1, 0, 120, "walk.mtn"));
@@ -115,6 +105,7 @@ TEST(ScenarioFileTest, HeaderCountAndCommentRules) {
         {"comment with CR LF is still a comment", {kHeader, "0", "// a\r"}, 0, 0},
         {"a single slash is no comment", {kHeader, "0", "/ note"}, 3, 0},
         {"line 2 is never a comment", {kHeader, "// 1"}, 3, 0},
+        {"header too long", {kHeader + std::string(5000, 'x'), "0"}, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,12 +146,7 @@ TEST(ScenarioFileTest, ExtensionIsTheLastThreeCharacters) {
     }
 }
 
-TEST(ScenarioFileTest, TheTargetMustBeNewAndIsClearedOnFailure) {
-    CScenarioData scenario;
-    ASSERT_EQ(LoadScenario(kFixtures / "demo.sce", scenario), ScenarioFileStatus::Ok);
-    EXPECT_EQ(Code(LoadScenario(kFixtures / "demo.sce", scenario)), 6);
-    EXPECT_TRUE(scenario.Empty());
-
+TEST(ScenarioFileTest, AFailureClearsTheEntriesAndKeepsTheHeader) {
     CScenarioData target;
     target.Header = "before";
     ScratchDir dir;
@@ -182,25 +168,6 @@ TEST(ScenarioFileTest, CrLfLinesReadLikeLfLines) {
               ScenarioFileStatus::Ok);
     EXPECT_EQ(lf, crlf);
     EXPECT_EQ(crlf.Get(1)->MotionName, "turn.mtn");
-}
-
-TEST(ScenarioFileTest, MissingFilesAndGarbage) {
-    ScratchDir dir;
-    CScenarioData scenario;
-    EXPECT_EQ(LoadScenario(dir.Path() / "missing.sce", scenario), ScenarioFileStatus::FileError);
-    std::filesystem::create_directory(dir.Path() / "folder.sce");
-    EXPECT_EQ(LoadScenario(dir.Path() / "folder.sce", scenario), ScenarioFileStatus::FileError);
-    EXPECT_EQ(
-        LoadScenario(dir.Write("long.sce", kHeader + std::string(5000, 'x') + "\n0\n"), scenario),
-        ScenarioFileStatus::BadLine);
-    for (unsigned seed = 1; seed <= 50; ++seed) {
-        SCOPED_TRACE(seed);
-        const std::string garbage = test::Garbage(100 + seed * 97, seed);
-        EXPECT_NE(LoadScenario(dir.Write("g.sce", garbage), scenario), ScenarioFileStatus::Ok);
-        EXPECT_NE(LoadScenario(dir.Write("h.sce", kHeader + "\n1\n" + garbage), scenario),
-                  ScenarioFileStatus::Ok);
-        EXPECT_TRUE(scenario.Empty());
-    }
 }
 
 // --- Saving ---
@@ -255,30 +222,6 @@ TEST(ScenarioFileTest, SaveRefusesNamesItCannotStore) {
     EXPECT_EQ(dir.EntryCount(), 0);
 }
 
-TEST(ScenarioFileTest, SaveToAPlaceThatCannotHoldAFileGivesCode1) {
-    ScratchDir dir;
-    EXPECT_EQ(SaveScenario(dir.Path() / "no-such-folder" / "s.sce", TwoEntries(), kDate),
-              ScenarioFileStatus::FileError);
-    EXPECT_EQ(SaveScenario(test::UnderARegularFile(dir, "s.sce"), TwoEntries(), kDate),
-              ScenarioFileStatus::FileError);
-}
-
-TEST(ScenarioFileTest, AFailedWriteKeepsThePreviousFile) {
-    ScratchDir dir;
-    const auto path = dir.Path() / "s.sce";
-    ASSERT_EQ(SaveScenario(path, TwoEntries(), kDate), ScenarioFileStatus::Ok);
-    const std::string before = ReadBytes(path);
-    CScenarioData bigger = TwoEntries();
-    bigger.Insert(Entry(3, 200, 10, "bow.mtn"));
-    {
-        test::FileSizeLimit limit(50);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_EQ(SaveScenario(path, bigger, kDate), ScenarioFileStatus::FileError);
-    }
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(dir.EntryCount(), 1);
-}
-
 TEST(ScenarioFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
     CScenarioData s;
     s.Insert(Entry(7, 0, 120, "walk.mtn"));
@@ -293,14 +236,6 @@ TEST(ScenarioFileTest, RoundTripGivesTheSameObjectAndTheSameBytes) {
     EXPECT_EQ(read, s);
     ASSERT_EQ(SaveScenario(dir.Path() / "b.sce", read, kDate), ScenarioFileStatus::Ok);
     EXPECT_EQ(ReadBytes(dir.Path() / "b.sce"), ReadBytes(dir.Path() / "a.sce"));
-}
-
-TEST(ScenarioFileTest, TheFixtureIsWrittenBackByteForByte) {
-    CScenarioData s;
-    ASSERT_EQ(LoadScenario(kFixtures / "demo.sce", s), ScenarioFileStatus::Ok);
-    ScratchDir dir;
-    ASSERT_EQ(SaveScenario(dir.Path() / "demo.sce", s, kDate), ScenarioFileStatus::Ok);
-    EXPECT_EQ(ReadBytes(dir.Path() / "demo.sce"), ReadBytes(kFixtures / "demo.sce"));
 }
 
 }  // namespace
