@@ -181,10 +181,12 @@ struct EnabledControls {
     bool servoAngle = false;         // servo angle field and its spin
     bool servoTorqueFields = false;  // max torque, compliance R/L with spins, torque check box
     bool groupControls = false;      // group combo box, group list
-    bool motionCommands = false;  // zoom, Add/Delete Pose, Add/Delete Option, Make Pose, Save/Load
-    bool runMotion = false;
-    bool scenarioCommands = false;  // Add/Delete Motion, Save/Load Scenario
-    bool runScenario = false;
+    bool motionZoom = false;         // motion canvas zoom + and -
+    bool motionCommands = false;     // Add/Delete Pose, Add/Delete Option, Make Pose, Save/Load
+    bool runMotion = false;          // Run Motion
+    bool scenarioZoom = false;       // scenario canvas zoom + and -
+    bool scenarioCommands = false;   // Add/Delete Motion, Save/Load Scenario
+    bool runScenario = false;        // Run Scenario
     bool deleteFilename = false;
     bool fileTree = false;  // the file tree (disabled while trimming)
 

@@ -662,11 +662,12 @@ void CZaziraDavaroZQX70Dlg::ApplyEnabling() {
     enable(e.servoAngle, {m_angle});
     enable(e.servoTorqueFields, {m_maxTorque, m_complianceR, m_complianceL, m_torqueCheck});
     enable(e.groupControls, {m_groupCombo, m_groupList});
-    enable(e.motionCommands, {m_motionZoomIn, m_motionZoomOut, m_addPose, m_deletePose, m_addOption,
-                              m_deleteOption, m_makePose, m_saveMotion, m_loadMotion});
+    enable(e.motionZoom, {m_motionZoomIn, m_motionZoomOut});
+    enable(e.motionCommands, {m_addPose, m_deletePose, m_addOption, m_deleteOption, m_makePose,
+                              m_saveMotion, m_loadMotion});
     enable(e.runMotion, {m_runMotion});
-    enable(e.scenarioCommands, {m_scenarioZoomIn, m_scenarioZoomOut, m_addMotion, m_deleteMotion,
-                                m_saveScenario, m_loadScenario});
+    enable(e.scenarioZoom, {m_scenarioZoomIn, m_scenarioZoomOut});
+    enable(e.scenarioCommands, {m_addMotion, m_deleteMotion, m_saveScenario, m_loadScenario});
     enable(e.runScenario, {m_runScenario});
     enable(e.deleteFilename, {m_deleteFilename});
     enable(e.fileTree, {m_fileTree});
