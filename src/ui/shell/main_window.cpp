@@ -35,6 +35,7 @@
 #include "core/shell/item_save.h"
 #include "core/shell/servo_list_apply.h"
 #include "ui/editors/servo_list_widget.h"
+#include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/modal_dialog.h"
 #include "ui/widgets/pane_box.h"
@@ -921,15 +922,15 @@ bool CZaziraDavaroZQX70Dlg::SaveItemForQuestion(SaveQuestion question) {
         case SaveQuestion::Project:
             return SaveProjectWithDialog();
         case SaveQuestion::PoseEditorPose:
-            return SavePoseWithDialog(0);
+            return SaveItemWithDialog(SavedItem::Pose(PoseSlot(0), 0));
         case SaveQuestion::MotionEditorPose:
-            return SavePoseWithDialog(1);
+            return SaveItemWithDialog(SavedItem::Pose(PoseSlot(1), 1));
         case SaveQuestion::ScenarioEditorPose:
-            return SavePoseWithDialog(2);
+            return SaveItemWithDialog(SavedItem::Pose(PoseSlot(2), 2));
         case SaveQuestion::Motion:
-            return SaveMotionWithDialog();
+            return SaveItemWithDialog(SavedItem::Motion(m_motion.get()));
         case SaveQuestion::Scenario:
-            return SaveScenarioWithDialog();
+            return SaveItemWithDialog(SavedItem::Scenario(m_scenario.get()));
     }
     return false;
 }
@@ -953,79 +954,9 @@ bool CZaziraDavaroZQX70Dlg::SaveProjectWithDialog() {
     return true;
 }
 
-namespace {
-
-// The save dialog of a pose, motion or scenario: nothing when the user cancels.
-std::optional<std::filesystem::path> AskItemPath(UserChoices& choices, QWidget* parent,
-                                                 const CProjectData& project, SavedItemKind kind,
-                                                 int titleCaption) {
-    return choices.SaveFile(parent, Caption(titleCaption), ItemSaveFolder(project, kind), QString(),
-                            QtFileFilter(LoadCaption(ItemFileFilterCaption(kind))));
-}
-
-}  // namespace
-
-bool CZaziraDavaroZQX70Dlg::SavePoseWithDialog(int slot) {
-    CPoseData* pose = PoseSlot(slot);
-    if (!m_project || pose == nullptr) {
-        return false;
-    }
-    if (!m_project->HasProjectFolder()) {
-        m_messages.Show(static_cast<int>(ItemSaveStatus::NoProjectFolder));
-        return false;
-    }
-    const auto path =
-        AskItemPath(m_choices, this, *m_project, SavedItemKind::Pose, caption::kSavePose);
-    if (!path.has_value()) {
-        return false;
-    }
-    const ItemSaveStatus status = SavePoseItem(*path, *pose, slot, *m_project, m_state);
-    if (status != ItemSaveStatus::Ok) {
-        m_messages.Show(static_cast<int>(status));
-        return false;
-    }
-    RebuildFileTree();
-    return true;
-}
-
-bool CZaziraDavaroZQX70Dlg::SaveMotionWithDialog() {
-    if (!m_project || !m_motion) {
-        return false;
-    }
-    if (!m_project->HasProjectFolder()) {
-        m_messages.Show(static_cast<int>(ItemSaveStatus::NoProjectFolder));
-        return false;
-    }
-    const auto path =
-        AskItemPath(m_choices, this, *m_project, SavedItemKind::Motion, caption::kSaveMotion);
-    if (!path.has_value()) {
-        return false;
-    }
-    const ItemSaveStatus status = SaveMotionItem(*path, *m_motion, *m_project, m_state);
-    if (status != ItemSaveStatus::Ok) {
-        m_messages.Show(static_cast<int>(status));
-        return false;
-    }
-    RebuildFileTree();
-    return true;
-}
-
-bool CZaziraDavaroZQX70Dlg::SaveScenarioWithDialog() {
-    if (!m_project || !m_scenario) {
-        return false;
-    }
-    if (!m_project->HasProjectFolder()) {
-        m_messages.Show(static_cast<int>(ItemSaveStatus::NoProjectFolder));
-        return false;
-    }
-    const auto path =
-        AskItemPath(m_choices, this, *m_project, SavedItemKind::Scenario, caption::kSaveScenario);
-    if (!path.has_value()) {
-        return false;
-    }
-    const ItemSaveStatus status = SaveScenarioItem(*path, *m_scenario, *m_project, m_state);
-    if (status != ItemSaveStatus::Ok) {
-        m_messages.Show(static_cast<int>(status));
+bool CZaziraDavaroZQX70Dlg::SaveItemWithDialog(const SavedItem& item) {
+    if (!m_project ||
+        !zqx::SaveItemWithDialog(item, *m_project, m_state, m_choices, m_messages, this)) {
         return false;
     }
     RebuildFileTree();

@@ -37,6 +37,7 @@
 #include "core/model/project_data.h"
 #include "core/model/scenario_data.h"
 #include "core/model/servo_catalogue.h"
+#include "core/shell/item_save.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
 
@@ -178,9 +179,7 @@ private:
     bool AskSaveQuestions();
     bool SaveItemForQuestion(SaveQuestion question);
     bool SaveProjectWithDialog();
-    bool SavePoseWithDialog(int slot);
-    bool SaveMotionWithDialog();
-    bool SaveScenarioWithDialog();
+    bool SaveItemWithDialog(const SavedItem& item);
     void InstallOpened(OpenedProject&& opened);
     void ReleaseProject();
     void RefreshAfterInstall();
