@@ -12,6 +12,7 @@
 #include "core/link/port_names.h"
 #include "core/link/robot_port.h"
 #include "support/sim_process.h"
+#include "ui/shell/robot_session.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui_test_support.h"
@@ -117,7 +118,9 @@ void ConnectionTest::robotInformationOpensThePortItself() {
     QVERIFY2(sim.Ready(), sim.Output().c_str());
     UiFixture f;
     QVERIFY(f.Start());
-    RobotInfoDialog dialog(nullptr, RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap()),
+    // Not connected: the window opens the port itself.
+    RobotSession session;
+    RobotInfoDialog dialog(session, RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap()),
                            false, f.messages);
     QCOMPARE(dialog.values().texts.Cpu, std::string("Unknown"));
     dialog.Refresh();
@@ -130,7 +133,7 @@ void ConnectionTest::robotInformationOpensThePortItself() {
     QVERIFY(v.statusLine.empty());
     // A port that opens nothing: message 65, fields back to "Unknown".
     RobotInfoDialog missing(
-        nullptr, RobotPortOpener((f.Scratch() / "no-port").string(), 115200, PortNameMap()), false,
+        session, RobotPortOpener((f.Scratch() / "no-port").string(), 115200, PortNameMap()), false,
         f.messages);
     missing.Refresh();
     QCOMPARE(f.messages.Numbers(), std::vector<int>{65});
@@ -143,11 +146,19 @@ void ConnectionTest::formatFromTheProjectSettingWindow() {
     QVERIFY2(sim.Ready(), sim.Output().c_str());
     UiFixture f;
     QVERIFY(f.StartWithDemo());
-    std::unique_ptr<SerialPort> port =
-        RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap())(RealClock());
-    QVERIFY(port != nullptr);
+    // The window formats through a session connected to the board (which reports message 84:
+    // another project's id; the session hands it back without showing it).
+    RobotSession session;
+    ConnectRequest request;
+    request.open = RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap());
+    request.projectId = f.window->Project()->ProjectId;
+    request.servos = *f.window->Project()->ServoTable();
+    request.catalogue = f.catalogue;
+    const std::optional<ConnectOutcome> connected = session.Connect(std::move(request), {});
+    QVERIFY(connected.has_value() && connected->Connected());
+    QVERIFY(connected->projectMismatch);
     NewProjectDialog dialog(NewProjectMode::ProjectSetting, f.settings, f.catalogue,
-                            f.window->Project(), port.get(), f.messages, f.choices);
+                            f.window->Project(), &session, f.messages, f.choices);
     QVERIFY(dialog.FormatButton()->isEnabled());
     NewProjectDialog::Values v = dialog.values();
     v.useDefaultParameters = true;  // no servo is read: the catalogue's values are used
@@ -169,7 +180,7 @@ void ConnectionTest::formatFromTheProjectSettingWindow() {
         return line.find(" write-memory ") != std::string::npos;
     });
     QCOMPARE(writes, 19L);  // the project header and 18 blocks of the servo table
-    CloseRobotPort(port);
+    QVERIFY(session.Close());
 }
 
 }  // namespace zqx::test

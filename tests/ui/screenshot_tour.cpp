@@ -18,6 +18,7 @@
 
 #include "core/link/port_names.h"
 #include "support/sim_process.h"
+#include "ui/shell/robot_session.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/new_project_dialog.h"
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
     // The information window opens the port itself: the main window lets go of it first.
     w.ConnectButton()->click();
     Settle();
+    zqx::RobotSession session;
     zqx::RobotInfoDialog info(
-        nullptr, zqx::RobotPortOpener(sim.LinkPath().string(), 115200, zqx::PortNameMap()), true,
+        session, zqx::RobotPortOpener(sim.LinkPath().string(), 115200, zqx::PortNameMap()), true,
         sink, &w);
     info.Refresh();
     Save(info, out / ("robot-info-" + tag + ".png"));

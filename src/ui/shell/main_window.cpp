@@ -40,7 +40,6 @@
 #include "ui/widgets/modal_dialog.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/robot_worker.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/user_choices.h"
 #include "ui/windows/default_setting_dialog.h"
@@ -111,18 +110,10 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_messages(*context.messages),
       m_choices(*context.choices) {
     BuildWidgets();
-    m_worker = new RobotWorker(this, m_progress);
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
     m_timer100.stop();
-    if (m_port) {
-        CloseRobotPort(m_port);
-    }
-}
-
-bool CZaziraDavaroZQX70Dlg::WorkerBusy() const {
-    return m_worker != nullptr && m_worker->Busy();
 }
 
 CPoseData* CZaziraDavaroZQX70Dlg::PoseSlot(int slot) const {
@@ -968,7 +959,7 @@ void CZaziraDavaroZQX70Dlg::NewProject() {
         return;
     }
     NewProjectDialog dialog(NewProjectMode::NewProject, m_settings, m_catalogue, m_project.get(),
-                            m_port.get(), m_messages, m_choices, this);
+                            nullptr, m_messages, m_choices, this);
     if (m_choices.Exec(dialog) != QDialog::Accepted) {
         return;
     }
@@ -1053,7 +1044,7 @@ void CZaziraDavaroZQX70Dlg::RefreshAfterInstall() {
 
 void CZaziraDavaroZQX70Dlg::SendReverseTable() {
     if (m_project) {
-        m_reverse = ReverseTableOf(*m_project);
+        m_session.SetReverseTable(ReverseTableOf(*m_project));
     }
 }
 
@@ -1062,8 +1053,7 @@ void CZaziraDavaroZQX70Dlg::ProjectSetting() {
         return;
     }
     NewProjectDialog dialog(NewProjectMode::ProjectSetting, m_settings, m_catalogue,
-                            m_project.get(), m_state.Connected() ? m_port.get() : nullptr,
-                            m_messages, m_choices, this);
+                            m_project.get(), &m_session, m_messages, m_choices, this);
     const int result = m_choices.Exec(dialog);
     const NewProjectDialog::FormatOutcome& outcome = dialog.Outcome();
     if (outcome.completed) {
@@ -1119,32 +1109,25 @@ void CZaziraDavaroZQX70Dlg::ShowLinkMessages(const std::vector<LinkMessage>& mes
 }
 
 void CZaziraDavaroZQX70Dlg::Connect() {
-    ConnectInputs inputs;
-    inputs.open = RobotPortOpener(m_project->ComPort, m_project->ComSpeed, PortMap());
-    inputs.stalePort = &m_port;
-    inputs.projectId = m_project->ProjectId;
-    inputs.servos = m_project->ServoTable();
-    inputs.catalogue = &m_catalogue;
-    inputs.torqueFlags = m_editor.torqueFlags;
-    ConnectResult result;
-    const std::vector<LinkMessage> messages = m_worker->Run(
-        [&](LinkReporter& reporter) { result = RunConnectSequence(inputs, reporter); });
-
-    m_wrongKind = result.wrongKind;
-    if (result.infoRead) {
-        m_boardInfo = result.info;
-        m_boardInfoRead = true;
+    ConnectRequest request;
+    request.open = RobotPortOpener(m_project->ComPort, m_project->ComSpeed, PortMap());
+    request.projectId = m_project->ProjectId;
+    if (const CServoTable* servos = m_project->ServoTable()) {
+        request.servos = *servos;
     }
-    if (!result.servoValues.empty() && m_project->ServoTable() != nullptr) {
-        ApplyServoValues(*m_project->ServoTable(), result.servoValues);
+    request.catalogue = m_catalogue;
+    request.torqueFlags = m_editor.torqueFlags;
+    const std::optional<ConnectOutcome> outcome =
+        m_session.Connect(std::move(request), {this, m_progress, nullptr});
+    if (!outcome.has_value()) {
+        return;
     }
-    if (result.Connected()) {
-        m_port = std::move(result.port);
-        m_state.SetConnected(true);
-        m_state.SetProjectMismatch(result.projectMismatch);
-        if (result.trims.has_value()) {
-            m_state.Trims() = *result.trims;
-        }
+    if (!outcome->servoValues.empty() && m_project->ServoTable() != nullptr) {
+        ApplyServoValues(*m_project->ServoTable(), outcome->servoValues);
+    }
+    m_state.SetConnected(m_session.Connected());
+    if (outcome->Connected()) {
+        m_state.SetProjectMismatch(outcome->projectMismatch);
     }
     m_progress->setValue(0);
     RefreshServoList();
@@ -1152,35 +1135,38 @@ void CZaziraDavaroZQX70Dlg::Connect() {
     ApplyEnabling();
     // Message 81 (a board of the wrong kind) is shown in the robot information window.
     std::vector<LinkMessage> boxes;
-    for (const LinkMessage& m : messages) {
+    for (const LinkMessage& m : outcome->messages) {
         if (m.number != kMsgWrongRobotKind) {
             boxes.push_back(m);
         }
     }
     ShowLinkMessages(boxes);
-    if (result.status == ConnectStatus::WrongKind) {
+    if (outcome->status == ConnectStatus::WrongKind) {
         RobotProperty();
     }
 }
 
 void CZaziraDavaroZQX70Dlg::Disconnect() {
-    const std::vector<LinkMessage> messages =
-        m_worker->Run([&](LinkReporter& reporter) { zqx::Disconnect(m_port, reporter); });
-    m_state.SetConnected(false);
+    const std::optional<std::vector<LinkMessage>> messages =
+        m_session.Disconnect({this, m_progress, nullptr});
+    if (!messages.has_value()) {
+        return;
+    }
+    m_state.SetConnected(m_session.Connected());
     // Nothing can follow the edits without a robot.
     m_state.SetSynchronised(false);
     m_progress->setValue(0);
     ApplyEnabling();
-    ShowLinkMessages(messages);
+    ShowLinkMessages(*messages);
 }
 
 void CZaziraDavaroZQX70Dlg::RobotProperty() {
     if (!m_project || WorkerBusy()) {
         return;
     }
-    RobotInfoDialog dialog(m_state.Connected() ? m_port.get() : nullptr,
+    RobotInfoDialog dialog(m_session,
                            RobotPortOpener(m_project->ComPort, m_project->ComSpeed, PortMap()),
-                           m_wrongKind, m_messages, this);
+                           m_session.WrongKind(), m_messages, this);
     m_choices.Exec(dialog);
 }
 
@@ -1230,9 +1216,7 @@ void CZaziraDavaroZQX70Dlg::closeEvent(QCloseEvent* event) {
     SaveSettings();
     ReleaseProject();
     m_state.ReleaseProject();
-    if (m_port) {
-        CloseRobotPort(m_port);
-    }
+    m_session.Close();
     m_settings.Release();
     m_released = true;
     event->accept();

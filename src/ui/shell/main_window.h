@@ -40,6 +40,7 @@
 #include "core/shell/item_save.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
+#include "ui/shell/robot_session.h"
 
 class QAction;
 class QCheckBox;
@@ -64,7 +65,6 @@ class UserChoices;
 class PaneBox;
 class SpinField;
 class ServoListWidget;
-class RobotWorker;
 
 // What the main window works with that outlives it: the application's settings holder and
 // servo type catalogue, and the message and choice interfaces.
@@ -108,8 +108,8 @@ public:
     CPoseData* PoseSlot(int slot) const;
     CMotionData* Motion() const { return m_motion.get(); }
     CScenarioData* Scenario() const { return m_scenario.get(); }
-    bool RobotPortOpen() const { return m_port != nullptr; }
-    bool WorkerBusy() const;
+    bool RobotPortOpen() const { return m_session.Connected(); }
+    bool WorkerBusy() const { return m_session.Busy(); }
 
     // Selects an editing mode and refreshes the list and the enabling (the mode-changing
     // commands of the pose editor, trimming and playback go through here).
@@ -219,14 +219,8 @@ private:
     std::array<std::unique_ptr<CPoseData>, kPoseSlotCount> m_poses;
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
-    std::unique_ptr<SerialPort> m_port;
-    ReverseTable m_reverse;
-    std::vector<int> m_torqueFlags;
-    BoardInfoBlocks m_boardInfo;
-    bool m_boardInfoRead = false;
-    bool m_wrongKind = false;
+    RobotSession m_session;
     QTimer m_timer100;
-    RobotWorker* m_worker = nullptr;
     bool m_released = false;
 
     // --- Menus ---

@@ -21,7 +21,6 @@
 #include "core/base/program_folder.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/robot_worker.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/user_choices.h"
 #include "ui/windows/servo_id_dialog.h"
@@ -57,14 +56,14 @@ SpinField* MakeAngleField() {
 
 NewProjectDialog::NewProjectDialog(NewProjectMode mode, CInitData& settings,
                                    const ServoCatalogue& catalogue, CProjectData* project,
-                                   SerialPort* port, MessageSink& messages, UserChoices& choices,
-                                   QWidget* parent)
+                                   ProcedureRunner* runner, MessageSink& messages,
+                                   UserChoices& choices, QWidget* parent)
     : ModalDialog(parent),
       m_mode(mode),
       m_settings(settings),
       m_catalogue(catalogue),
       m_project(project),
-      m_port(port),
+      m_runner(runner),
       m_messages(messages),
       m_choices(choices),
       m_dataPath(new QLineEdit),
@@ -180,8 +179,8 @@ NewProjectDialog::NewProjectDialog(NewProjectMode mode, CInitData& settings,
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
-    m_format->setEnabled(mode == NewProjectMode::ProjectSetting && port != nullptr);
-    m_worker = new RobotWorker(this, m_progress, m_status);
+    m_format->setEnabled(mode == NewProjectMode::ProjectSetting && runner != nullptr &&
+                         runner->Connected());
     m_askServoIds = [this] {
         ServoIdDialog dialog(this);
         m_choices.Exec(dialog);
@@ -449,8 +448,9 @@ void NewProjectDialog::CloseWindow() {
 }
 
 void NewProjectDialog::closeEvent(QCloseEvent* event) {
-    if (m_closing || m_worker->Busy()) {
-        if (m_worker->Busy()) {
+    const bool busy = m_runner != nullptr && m_runner->Busy();
+    if (m_closing || busy) {
+        if (busy) {
             event->ignore();
         } else {
             event->accept();
@@ -463,7 +463,7 @@ void NewProjectDialog::closeEvent(QCloseEvent* event) {
 }
 
 void NewProjectDialog::Format() {
-    if (m_project == nullptr || m_port == nullptr) {
+    if (m_project == nullptr || m_runner == nullptr || !m_runner->Connected()) {
         return;
     }
     Values v = values();
@@ -523,16 +523,26 @@ void NewProjectDialog::Format() {
     v.settingsChanged = false;
     m_values = v;
 
-    FormatInputs inputs;
-    inputs.port = m_port;
-    inputs.servos = image.ServoTable();
-    inputs.catalogue = &m_catalogue;
-    inputs.plan = preparation.plan;
-    inputs.options.initializeTrims = v.initializeTrimming;
-    inputs.options.useDefaultParameters = v.useDefaultParameters;
-    FormatResult result;
-    const std::vector<LinkMessage> messages =
-        m_worker->Run([&](LinkReporter& reporter) { result = RunFormat(inputs, reporter); });
+    FormatOptions options;
+    options.initializeTrims = v.initializeTrimming;
+    options.useDefaultParameters = v.useDefaultParameters;
+    auto run =
+        RunProcedure(*m_runner, {this, m_progress, m_status},
+                     [servos = *image.ServoTable(), catalogue = m_catalogue,
+                      plan = preparation.plan, options](SerialPort* port, LinkReporter& reporter) {
+                         FormatInputs inputs;
+                         inputs.port = port;
+                         inputs.servos = &servos;
+                         inputs.catalogue = &catalogue;
+                         inputs.plan = plan;
+                         inputs.options = options;
+                         return RunFormat(inputs, reporter);
+                     });
+    if (!run.has_value()) {
+        return;
+    }
+    const FormatResult& result = run->result;
+    const std::vector<LinkMessage>& messages = run->messages;
 
     // What step 1 read goes into the rows the window holds.
     std::span<CServoParamData> rows(m_values.rows.data(), static_cast<std::size_t>(v.servoCount));
