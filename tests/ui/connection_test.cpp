@@ -52,23 +52,23 @@ void ConnectionTest::connectAndDisconnect() {
     w.Project()->ComPort = sim.LinkPath().string();
     w.show();
 
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(f.messages.Entries().empty());
     QVERIFY(w.State().Connected());
-    QVERIFY(w.RobotPortOpen());
-    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QVERIFY(w.SynchButton()->isEnabled());
-    QVERIFY(w.TransmissionButton()->isEnabled());
-    QVERIFY(w.TransferTrimAction()->isEnabled());
-    QVERIFY(!w.WorkerBusy());
+    QVERIFY(MainWindowProbe::Session(w).Connected());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Disconnect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QVERIFY(Find<QPushButton>(&w, "synch")->isEnabled());
+    QVERIFY(Find<QPushButton>(&w, "transmission")->isEnabled());
+    QVERIFY(Find<QAction>(&w, "transferTrimFromFile")->isEnabled());
+    QVERIFY(!MainWindowProbe::Session(w).Busy());
 
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(!w.State().Connected());
-    QVERIFY(!w.RobotPortOpen());
-    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QVERIFY(!w.SynchButton()->isEnabled());
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QVERIFY(!Find<QPushButton>(&w, "synch")->isEnabled());
     QVERIFY(f.messages.Entries().empty());
 }
 
@@ -79,12 +79,12 @@ void ConnectionTest::missingServosAreNamedAfterMessage78() {
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
     w.Project()->ComPort = sim.LinkPath().string();
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(w.State().Connected());
     QCOMPARE(f.messages.Numbers(), std::vector<int>{78});
     QCOMPARE(f.messages.Entries()[0].text, std::string("Some Servos are unconnected.( 3 7 )"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Disconnect"));
 }
 
 void ConnectionTest::wrongBoardKindOpensTheRobotInformation() {
@@ -103,14 +103,14 @@ void ConnectionTest::wrongBoardKindOpensTheRobotInformation() {
         }
         return int(QDialog::Accepted);
     };
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(!w.State().Connected());
-    QVERIFY(!w.RobotPortOpen());
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
     QCOMPARE(status, QString("Kind of the Robot to connect is different."));
     QCOMPARE(statusColor, QColor(168, 0, 0));
     // Message 81 goes to the information window, not to a message box.
     QVERIFY(f.messages.Entries().empty());
-    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
 }
 
 void ConnectionTest::robotInformationOpensThePortItself() {
