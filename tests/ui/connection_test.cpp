@@ -2,6 +2,7 @@
 // started by the test and stopped by its pid), and the robot information window reading it.
 // Set-up fails when the simulator was not built or no pseudo-terminal is free.
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -41,6 +42,7 @@ private slots:
     void wrongBoardKindOpensTheRobotInformation();
     void robotInformationOpensThePortItself();
     void formatFromTheProjectSettingWindow();
+    void projectSettingFormatReachesTheProjectWithoutMake();
 };
 
 void ConnectionTest::connectAndDisconnect() {
@@ -181,6 +183,75 @@ void ConnectionTest::formatFromTheProjectSettingWindow() {
     });
     QCOMPARE(writes, 19L);  // the project header and 18 blocks of the servo table
     QVERIFY(session.Close());
+}
+
+void ConnectionTest::projectSettingFormatReachesTheProjectWithoutMake() {
+    // The board holds another project's id; the format writes a new one.
+    SimProcess sim({"--servos", "1-20", "--project-id", "77"});
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    Find<QPushButton>(&w, "connect")->click();
+    QVERIFY(w.State().Connected());
+    QVERIFY(w.State().ProjectMismatch());
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{84});
+    f.messages.Clear();
+    // The servo values of the head differ from the board's after connecting; the format reads
+    // the board's (punch 8, maximum torque 100, acceleration time 20, slopes 32) again.
+    CServoParamData& head = w.Project()->ServoTable()->Rows()[0];
+    head.Punch = 99;
+    head.Torq = 90;
+    head.Time = 5;
+    head.Slo = 1;
+    head.RevSlo = 2;
+    const std::int32_t oldId = w.Project()->ProjectId;
+    const std::int32_t headSpeed = head.Comspeed;
+
+    f.choices.exec = [&](QDialog& dialog) {
+        auto* window = qobject_cast<NewProjectDialog*>(&dialog);
+        if (window == nullptr || !window->FormatButton()->isEnabled()) {
+            return int(QDialog::Rejected);
+        }
+        // Another baud rate: the project's settings changed, so the format draws a new id.
+        NewProjectDialog::Values v = window->values();
+        ChangeBaudRate(v, 57600);
+        v.useDefaultParameters = false;
+        window->setValues(v);
+        window->FormatButton()->click();
+        // Closed with "Close", the window's rows discarded: no Make.
+        window->CloseWindow();
+        return window->result();
+    };
+    f.messages.QueueAnswer(Answer::Yes);  // 85: format
+    f.messages.QueueAnswer(Answer::Yes);  // 88 + 89: cancel the window's data
+    Find<QAction>(&w, "projectSetting")->trigger();
+    QCOMPARE(f.messages.Numbers(), (std::vector<int>{88, 85, 88}));
+    QVERIFY(f.messages.Entries()[2].question);
+
+    // The project took the id the board got and the values the servos reported ...
+    const std::int32_t newId = w.Project()->ProjectId;
+    QVERIFY(newId != oldId);
+    const CServoParamData& formatted = w.Project()->ServoTable()->Rows()[0];
+    QCOMPARE(formatted.Punch, 8);
+    QCOMPARE(formatted.Torq, 100);
+    QCOMPARE(formatted.Time, 20);
+    QCOMPARE(formatted.Slo, 32);
+    QCOMPARE(formatted.RevSlo, 32);
+    // ... but not the discarded rows.
+    QCOMPARE(formatted.Comspeed, headSpeed);
+    QVERIFY(w.State().HasMark(kMarkProject));
+    QVERIFY(!w.State().ProjectMismatch());
+    // The board reports the same id.
+    const auto boardId =
+        RunProcedure(MainWindowProbe::Session(w), {}, [](SerialPort* port, LinkReporter&) {
+            BoardInfoBlocks blocks;
+            BoardReadInfo(RobotLink(port), blocks.first, blocks.second);
+            return DecodeBoardInfo(blocks).ProjectId;
+        });
+    QVERIFY(boardId.has_value());
+    QCOMPARE(boardId->result, newId);
 }
 
 }  // namespace zqx::test

@@ -137,9 +137,7 @@ T* Find(const QObject* parent, const char* name) {
 class MainWindowProbe {
 public:
     static MainState& State(CZaziraDavaroZQX70Dlg& window) { return window.m_state; }
-    static const RobotSession& Session(const CZaziraDavaroZQX70Dlg& window) {
-        return window.m_session;
-    }
+    static RobotSession& Session(CZaziraDavaroZQX70Dlg& window) { return window.m_session; }
     // Selects a mode as the mode-changing commands do (list, fields and enabling refreshed).
     static void ChangeMode(CZaziraDavaroZQX70Dlg& window, EditMode mode) {
         window.ChangeMode(mode);

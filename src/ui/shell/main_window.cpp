@@ -455,15 +455,19 @@ void CZaziraDavaroZQX70Dlg::ProjectSetting() {
     if (outcome.completed) {
         m_state.SetProjectMismatch(false);
     }
-    if (outcome.projectIdRenewed) {
-        // The board now holds the new id: the project must be saved with it, whatever the
-        // window's result.
+    // A completed format gave the project the board's id and servo values: the project must be
+    // saved with them, whatever the window's result.
+    bool changed = outcome.projectChanged;
+    if (changed) {
         m_state.SetMark(kMarkProject);
     }
     if (result == QDialog::Accepted && ApplyProjectSetting(dialog.values(), *m_project, m_state)) {
+        changed = true;
+        m_session.SetReverseTable(ReverseTableOf(*m_project));
+    }
+    if (changed) {
         RefreshServoList();
         RefreshServoProperties();
-        m_session.SetReverseTable(ReverseTableOf(*m_project));
     }
     ApplyEnabling();
 }

@@ -479,14 +479,7 @@ void NewProjectDialog::Format() {
         return;
     }
     // The board gets the rows the window shows, with the open project's identity.
-    CProjectData image;
-    image.ProjectId = m_project->ProjectId;
-    image.FixedId = m_project->FixedId;
-    CServoTable& table = image.EnsureServoTable();
-    for (int i = 0; i < v.servoCount; ++i) {
-        table.Append(v.rows[static_cast<std::size_t>(i)]);
-    }
-    table.Count = v.servoCount;
+    CProjectData image = FormatImageOf(v, *m_project);
 
     struct StatusCatcher : LinkReporter {
         QLabel* status;
@@ -515,12 +508,6 @@ void NewProjectDialog::Format() {
         }
         return;
     }
-    if (preparation.projectIdRenewed) {
-        m_project->ProjectId = image.ProjectId;
-        m_outcome.projectIdRenewed = true;
-        v.idChanged = true;
-    }
-    v.settingsChanged = false;
     m_values = v;
 
     FormatOptions options;
@@ -544,24 +531,12 @@ void NewProjectDialog::Format() {
     const FormatResult& result = run->result;
     const std::vector<LinkMessage>& messages = run->messages;
 
-    // What step 1 read goes into the rows the window holds.
-    std::span<CServoParamData> rows(m_values.rows.data(), static_cast<std::size_t>(v.servoCount));
-    CServoTable updated;
-    for (const CServoParamData& row : rows) {
-        updated.Append(row);
-    }
-    ApplyServoValues(updated, result.servoValues);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = updated.Rows()[i];
-    }
-    if (result.headerWritten) {
-        m_values.boardFormatted = true;
-        m_outcome.formatted = true;
-    }
-    if (result.trimsCleared) {
-        m_values.trimsCleared = true;
-    }
-    if (result.status == FormatStatus::Ok) {
+    // The rows the window holds take what step 1 read; a completed format hands the values and
+    // the id it wrote to the project at once, whatever closes the window afterwards.
+    const FormatHandOver handOver = HandOverFormat(m_values, preparation, result, *m_project);
+    m_outcome.formatted = m_outcome.formatted || handOver.formatted;
+    m_outcome.projectChanged = m_outcome.projectChanged || handOver.projectChanged;
+    if (handOver.completed) {
         m_outcome.completed = true;
         // Two beeps at the end of a successful format.
         QApplication::beep();

@@ -7,7 +7,8 @@
 // every action: the servo count and the servo ID window, the baud rate, the angle and ID fields,
 // Register, Make and Close. Formatting ("Format ZQX-70", project setting mode while connected)
 // runs the format sequence (board_format.h) through the editor's procedure runner, with its
-// status texts and progress; the board gets the rows the window shows.
+// status texts and progress; the board gets the rows the window shows, and a completed format
+// hands the id it wrote and the servo values it read to the open project (HandOverFormat).
 
 #include <functional>
 
@@ -39,11 +40,12 @@ class NewProjectDialog : public ModalDialog {
 public:
     using Values = NewProjectWindowValues;
 
-    // What the format did, for the main window.
+    // What the formats run from the window did, for the main window.
     struct FormatOutcome {
         bool formatted = false;  // the board now carries the project's id
-        bool completed = false;  // the whole format succeeded (project mismatch cleared)
-        bool projectIdRenewed = false;
+        bool completed = false;  // a whole format succeeded (project mismatch cleared)
+        // A completed format gave the project a new id or new servo values: it is to be saved.
+        bool projectChanged = false;
     };
 
     // `project`: the open project (nullptr in new project mode without one). `runner`: the owner
