@@ -2,6 +2,7 @@
 // started by the test and stopped by its pid), and the robot information window reading it.
 // Set-up fails when the simulator was not built or no pseudo-terminal is free.
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include "core/link/port_names.h"
 #include "core/link/robot_port.h"
 #include "support/sim_process.h"
+#include "ui/shell/robot_session.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui_test_support.h"
@@ -40,6 +42,7 @@ private slots:
     void wrongBoardKindOpensTheRobotInformation();
     void robotInformationOpensThePortItself();
     void formatFromTheProjectSettingWindow();
+    void projectSettingFormatReachesTheProjectWithoutMake();
 };
 
 void ConnectionTest::connectAndDisconnect() {
@@ -51,23 +54,23 @@ void ConnectionTest::connectAndDisconnect() {
     w.Project()->ComPort = sim.LinkPath().string();
     w.show();
 
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(f.messages.Entries().empty());
     QVERIFY(w.State().Connected());
-    QVERIFY(w.RobotPortOpen());
-    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QVERIFY(w.SynchButton()->isEnabled());
-    QVERIFY(w.TransmissionButton()->isEnabled());
-    QVERIFY(w.TransferTrimAction()->isEnabled());
-    QVERIFY(!w.WorkerBusy());
+    QVERIFY(MainWindowProbe::Session(w).Connected());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Disconnect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QVERIFY(Find<QPushButton>(&w, "synch")->isEnabled());
+    QVERIFY(Find<QPushButton>(&w, "transmission")->isEnabled());
+    QVERIFY(Find<QAction>(&w, "transferTrimFromFile")->isEnabled());
+    QVERIFY(!MainWindowProbe::Session(w).Busy());
 
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(!w.State().Connected());
-    QVERIFY(!w.RobotPortOpen());
-    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QVERIFY(!w.SynchButton()->isEnabled());
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QVERIFY(!Find<QPushButton>(&w, "synch")->isEnabled());
     QVERIFY(f.messages.Entries().empty());
 }
 
@@ -78,12 +81,12 @@ void ConnectionTest::missingServosAreNamedAfterMessage78() {
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
     w.Project()->ComPort = sim.LinkPath().string();
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(w.State().Connected());
     QCOMPARE(f.messages.Numbers(), std::vector<int>{78});
     QCOMPARE(f.messages.Entries()[0].text, std::string("Some Servos are unconnected.( 3 7 )"));
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QCOMPARE(w.ConnectButton()->text(), QString("Disconnect"));
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Disconnect"));
 }
 
 void ConnectionTest::wrongBoardKindOpensTheRobotInformation() {
@@ -102,14 +105,14 @@ void ConnectionTest::wrongBoardKindOpensTheRobotInformation() {
         }
         return int(QDialog::Accepted);
     };
-    w.ConnectButton()->click();
+    Find<QPushButton>(&w, "connect")->click();
     QVERIFY(!w.State().Connected());
-    QVERIFY(!w.RobotPortOpen());
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
     QCOMPARE(status, QString("Kind of the Robot to connect is different."));
     QCOMPARE(statusColor, QColor(168, 0, 0));
     // Message 81 goes to the information window, not to a message box.
     QVERIFY(f.messages.Entries().empty());
-    QCOMPARE(w.ConnectButton()->text(), QString("Connect"));
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
 }
 
 void ConnectionTest::robotInformationOpensThePortItself() {
@@ -117,7 +120,9 @@ void ConnectionTest::robotInformationOpensThePortItself() {
     QVERIFY2(sim.Ready(), sim.Output().c_str());
     UiFixture f;
     QVERIFY(f.Start());
-    RobotInfoDialog dialog(nullptr, RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap()),
+    // Not connected: the window opens the port itself.
+    RobotSession session;
+    RobotInfoDialog dialog(session, RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap()),
                            false, f.messages);
     QCOMPARE(dialog.values().texts.Cpu, std::string("Unknown"));
     dialog.Refresh();
@@ -130,7 +135,7 @@ void ConnectionTest::robotInformationOpensThePortItself() {
     QVERIFY(v.statusLine.empty());
     // A port that opens nothing: message 65, fields back to "Unknown".
     RobotInfoDialog missing(
-        nullptr, RobotPortOpener((f.Scratch() / "no-port").string(), 115200, PortNameMap()), false,
+        session, RobotPortOpener((f.Scratch() / "no-port").string(), 115200, PortNameMap()), false,
         f.messages);
     missing.Refresh();
     QCOMPARE(f.messages.Numbers(), std::vector<int>{65});
@@ -143,11 +148,19 @@ void ConnectionTest::formatFromTheProjectSettingWindow() {
     QVERIFY2(sim.Ready(), sim.Output().c_str());
     UiFixture f;
     QVERIFY(f.StartWithDemo());
-    std::unique_ptr<SerialPort> port =
-        RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap())(RealClock());
-    QVERIFY(port != nullptr);
+    // The window formats through a session connected to the board (which reports message 84:
+    // another project's id; the session hands it back without showing it).
+    RobotSession session;
+    ConnectRequest request;
+    request.open = RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap());
+    request.projectId = f.window->Project()->ProjectId;
+    request.servos = *f.window->Project()->ServoTable();
+    request.catalogue = f.catalogue;
+    const std::optional<ConnectOutcome> connected = session.Connect(std::move(request), {});
+    QVERIFY(connected.has_value() && connected->Connected());
+    QVERIFY(connected->projectMismatch);
     NewProjectDialog dialog(NewProjectMode::ProjectSetting, f.settings, f.catalogue,
-                            f.window->Project(), port.get(), f.messages, f.choices);
+                            f.window->Project(), &session, f.messages, f.choices);
     QVERIFY(dialog.FormatButton()->isEnabled());
     NewProjectDialog::Values v = dialog.values();
     v.useDefaultParameters = true;  // no servo is read: the catalogue's values are used
@@ -169,7 +182,76 @@ void ConnectionTest::formatFromTheProjectSettingWindow() {
         return line.find(" write-memory ") != std::string::npos;
     });
     QCOMPARE(writes, 19L);  // the project header and 18 blocks of the servo table
-    CloseRobotPort(port);
+    QVERIFY(session.Close());
+}
+
+void ConnectionTest::projectSettingFormatReachesTheProjectWithoutMake() {
+    // The board holds another project's id; the format writes a new one.
+    SimProcess sim({"--servos", "1-20", "--project-id", "77"});
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.Project()->ComPort = sim.LinkPath().string();
+    Find<QPushButton>(&w, "connect")->click();
+    QVERIFY(w.State().Connected());
+    QVERIFY(w.State().ProjectMismatch());
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{84});
+    f.messages.Clear();
+    // The servo values of the head differ from the board's after connecting; the format reads
+    // the board's (punch 8, maximum torque 100, acceleration time 20, slopes 32) again.
+    CServoParamData& head = w.Project()->ServoTable()->Rows()[0];
+    head.Punch = 99;
+    head.Torq = 90;
+    head.Time = 5;
+    head.Slo = 1;
+    head.RevSlo = 2;
+    const std::int32_t oldId = w.Project()->ProjectId;
+    const std::int32_t headSpeed = head.Comspeed;
+
+    f.choices.exec = [&](QDialog& dialog) {
+        auto* window = qobject_cast<NewProjectDialog*>(&dialog);
+        if (window == nullptr || !window->FormatButton()->isEnabled()) {
+            return int(QDialog::Rejected);
+        }
+        // Another baud rate: the project's settings changed, so the format draws a new id.
+        NewProjectDialog::Values v = window->values();
+        ChangeBaudRate(v, 57600);
+        v.useDefaultParameters = false;
+        window->setValues(v);
+        window->FormatButton()->click();
+        // Closed with "Close", the window's rows discarded: no Make.
+        window->CloseWindow();
+        return window->result();
+    };
+    f.messages.QueueAnswer(Answer::Yes);  // 85: format
+    f.messages.QueueAnswer(Answer::Yes);  // 88 + 89: cancel the window's data
+    Find<QAction>(&w, "projectSetting")->trigger();
+    QCOMPARE(f.messages.Numbers(), (std::vector<int>{88, 85, 88}));
+    QVERIFY(f.messages.Entries()[2].question);
+
+    // The project took the id the board got and the values the servos reported ...
+    const std::int32_t newId = w.Project()->ProjectId;
+    QVERIFY(newId != oldId);
+    const CServoParamData& formatted = w.Project()->ServoTable()->Rows()[0];
+    QCOMPARE(formatted.Punch, 8);
+    QCOMPARE(formatted.Torq, 100);
+    QCOMPARE(formatted.Time, 20);
+    QCOMPARE(formatted.Slo, 32);
+    QCOMPARE(formatted.RevSlo, 32);
+    // ... but not the discarded rows.
+    QCOMPARE(formatted.Comspeed, headSpeed);
+    QVERIFY(w.State().HasMark(kMarkProject));
+    QVERIFY(!w.State().ProjectMismatch());
+    // The board reports the same id.
+    const auto boardId =
+        RunProcedure(MainWindowProbe::Session(w), {}, [](SerialPort* port, LinkReporter&) {
+            BoardInfoBlocks blocks;
+            BoardReadInfo(RobotLink(port), blocks.first, blocks.second);
+            return DecodeBoardInfo(blocks).ProjectId;
+        });
+    QVERIFY(boardId.has_value());
+    QCOMPARE(boardId->result, newId);
 }
 
 }  // namespace zqx::test

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/model/pose_file.h"
 #include "core/model/project_file.h"
 #include "ui/editors/servo_list_widget.h"
 #include "ui/widgets/pane_box.h"
@@ -35,6 +36,14 @@ QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text) {
 // A left click on an empty spot of a pane (its top-left corner, inside the frame).
 void ClickPane(PaneBox* pane) {
     QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
+}
+
+// The enabled state of the widget or menu item of that name.
+bool EnabledByName(const QObject* window, const char* name) {
+    if (const auto* widget = window->findChild<QWidget*>(name)) {
+        return widget->isEnabled();
+    }
+    return Find<QAction>(window, name) != nullptr && Find<QAction>(window, name)->isEnabled();
 }
 
 void SendFocusIn(QWidget* widget) {
@@ -66,6 +75,7 @@ private slots:
     void backgroundColorPaintsEverySecondRow();
     void closeWithCancelKeepsEverything();
     void closeAsksInOrderAndSavesOnYes();
+    void closeSavesThePoseThroughItsSaveDialog();
 };
 
 void MainWindowTest::startUpWithoutProject() {
@@ -74,28 +84,28 @@ void MainWindowTest::startUpWithoutProject() {
     CZaziraDavaroZQX70Dlg& w = *f.window;
     QCOMPARE(w.State().Mode(), EditMode::None);
     QVERIFY(w.Project() == nullptr);
-    QVERIFY(!w.ProjectMenu()->menuAction()->isEnabled());
-    QVERIFY(!w.WindowsMenu()->menuAction()->isEnabled());
-    QVERIFY(!w.SettingMenu()->menuAction()->isEnabled());
-    QVERIFY(!w.SaveProjectAction()->isEnabled());
-    QVERIFY(!w.RobotPropertyAction()->isEnabled());
-    QVERIFY(!w.TransferTrimAction()->isEnabled());
-    QVERIFY(!w.ConnectButton()->isEnabled());
-    QCOMPARE(w.ProgressBar()->minimum(), 0);
-    QCOMPARE(w.ProgressBar()->maximum(), 100);
-    QCOMPARE(w.ProgressBar()->value(), 0);
-    QVERIFY(w.CaptureThresholdCheck()->isChecked());
-    QCOMPARE(w.CaptureThresholdField()->text(), QString("+000.0"));
-    QVERIFY(!w.BackgroundColorCheck()->isChecked());
-    QVERIFY(w.MotionRadio()->isChecked());
-    QCOMPARE(w.PlayTimeField()->text(), QString("00:00:00"));
+    QVERIFY(!Find<QMenu>(&w, "projectMenu")->menuAction()->isEnabled());
+    QVERIFY(!Find<QMenu>(&w, "windowsMenu")->menuAction()->isEnabled());
+    QVERIFY(!Find<QMenu>(&w, "settingMenu")->menuAction()->isEnabled());
+    QVERIFY(!Find<QAction>(&w, "saveProject")->isEnabled());
+    QVERIFY(!Find<QAction>(&w, "robotProperty")->isEnabled());
+    QVERIFY(!Find<QAction>(&w, "transferTrimFromFile")->isEnabled());
+    QVERIFY(!Find<QPushButton>(&w, "connect")->isEnabled());
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->minimum(), 0);
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->maximum(), 100);
+    QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
+    QVERIFY(Find<QCheckBox>(&w, "captureThresholdCheck")->isChecked());
+    QCOMPARE(Find<SpinField>(&w, "captureThresholdField")->text(), QString("+000.0"));
+    QVERIFY(!Find<QCheckBox>(&w, "backgroundColorCheck")->isChecked());
+    QVERIFY(Find<QRadioButton>(&w, "motionRadio")->isChecked());
+    QCOMPARE(Find<QLineEdit>(&w, "playTimeField")->text(), QString("00:00:00"));
     QCOMPARE(w.windowTitle(), QString("Motion Editor for ZQX70"));
     // No 3D model items while there is no 3D window.
-    for (QAction* a : w.WindowsMenu()->actions()) {
+    for (QAction* a : Find<QMenu>(&w, "windowsMenu")->actions()) {
         QVERIFY(a->text() != "3D Model");
     }
     // A pane click without a project does nothing.
-    ClickPane(w.MotionEditorPane());
+    ClickPane(Find<PaneBox>(&w, "motionEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::None);
     QVERIFY(f.messages.Entries().empty());
 }
@@ -131,14 +141,14 @@ void MainWindowTest::captionsInBothLanguages() {
     QVERIFY(f.StartWithDemo(japanese ? Language::Japanese : Language::English));
     CZaziraDavaroZQX70Dlg& w = *f.window;
     QTEST(w.windowTitle(), "title");
-    QTEST(w.ConnectButton()->text(), "connect");
+    QTEST(Find<QPushButton>(&w, "connect")->text(), "connect");
     QFETCH(QString, poseCategory);
-    QVERIFY(FindTreeItem(w.FileTree(), poseCategory) != nullptr);
-    QTEST(w.ServoList()->headerItem()->text(3), "angleColumn");
-    QTEST(w.CaptureButton()->toolTip(), "captureTip");
-    QTEST(w.FileMenu()->title(), "fileMenu");
+    QVERIFY(FindTreeItem(Find<QTreeWidget>(&w, "fileTree"), poseCategory) != nullptr);
+    QTEST(Find<ServoListWidget>(&w, "servoList")->headerItem()->text(3), "angleColumn");
+    QTEST(Find<QPushButton>(&w, "capture")->toolTip(), "captureTip");
+    QTEST(Find<QMenu>(&w, "fileMenu")->title(), "fileMenu");
     // The open dialog gets the caption table's filter in Qt's syntax.
-    w.LoadProject();
+    Find<QAction>(&w, "loadProject")->trigger();
     QTEST(f.choices.lastFilter, "filter");
 }
 
@@ -160,19 +170,39 @@ void MainWindowTest::brokenSettingsFileEndsStartUp() {
     QCOMPARE(FileBytes(f.SettingsFile()), text);
 }
 
+// The widgets and menu items of the enabling test, in the order of its expected strings.
+const char* const kEnablingColumns[] = {"connect",
+                                        "synch",
+                                        "capture",
+                                        "transmission",
+                                        "initPose",
+                                        "addPose",
+                                        "runMotion",
+                                        "addMotion",
+                                        "runScenario",
+                                        "deleteFilename",
+                                        "angleField",
+                                        "fileTree",
+                                        "transferTrimFromFile",
+                                        "motionZoomIn",
+                                        "motionZoomOut",
+                                        "scenarioZoomIn",
+                                        "scenarioZoomOut"};
+
 void MainWindowTest::enablingOfTheRealWidgets_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("connected");
-    // Expected states: Connect, Synch, Capture, Transmission, Init Pose, Add Pose, Run Motion,
-    // Add Motion, Run Scenario, Delete Filename, angle field, file tree, trim-file menu items.
+    // Expected states, one character per name of kEnablingColumns: Connect, Synch, Capture,
+    // Transmission, Init Pose, Add Pose, Run Motion, Add Motion, Run Scenario, Delete Filename,
+    // angle field, file tree, trim-file menu items, motion zoom + and -, scenario zoom + and -.
     QTest::addColumn<QString>("expected");
-    QTest::newRow("pose editor, offline") << 1 << false << "1000100001110";
-    QTest::newRow("pose editor, online") << 1 << true << "1111100001111";
-    QTest::newRow("motion editor, offline") << 3 << false << "1000010001010";
-    QTest::newRow("motion editor, online") << 3 << true << "1101011001011";
-    QTest::newRow("scenario editor, online") << 4 << true << "1101000111011";
-    QTest::newRow("trimming") << 2 << true << "0000000000101";
-    QTest::newRow("motion playing") << 5 << true << "0101000000011";
+    QTest::newRow("pose editor, offline") << 1 << false << "10001000011100000";
+    QTest::newRow("pose editor, online") << 1 << true << "11111000011110000";
+    QTest::newRow("motion editor, offline") << 3 << false << "10000100010101100";
+    QTest::newRow("motion editor, online") << 3 << true << "11010110010111100";
+    QTest::newRow("scenario editor, online") << 4 << true << "11010001110110011";
+    QTest::newRow("trimming") << 2 << true << "00000000001010000";
+    QTest::newRow("motion playing") << 5 << true << "01010000000110000";
 }
 
 void MainWindowTest::enablingOfTheRealWidgets() {
@@ -182,27 +212,20 @@ void MainWindowTest::enablingOfTheRealWidgets() {
     UiFixture f;
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    w.MutableState().SetConnected(connected);
-    w.ChangeMode(static_cast<EditMode>(mode));
-    w.ApplyEnabling();
-    const QList<bool> actual = {
-        w.ConnectButton()->isEnabled(),     w.SynchButton()->isEnabled(),
-        w.CaptureButton()->isEnabled(),     w.TransmissionButton()->isEnabled(),
-        w.InitPoseButton()->isEnabled(),    w.AddPoseButton()->isEnabled(),
-        w.RunMotionButton()->isEnabled(),   w.AddMotionButton()->isEnabled(),
-        w.RunScenarioButton()->isEnabled(), w.DeleteFilenameButton()->isEnabled(),
-        w.AngleField()->isEnabled(),        w.FileTree()->isEnabled(),
-        w.TransferTrimAction()->isEnabled()};
+    MainWindowProbe::State(w).SetConnected(connected);
+    MainWindowProbe::ChangeMode(w, static_cast<EditMode>(mode));
+    MainWindowProbe::ApplyEnabling(w);
     QString got;
-    for (bool b : actual) {
-        got += b ? '1' : '0';
+    for (const char* name : kEnablingColumns) {
+        got += EnabledByName(&w, name) ? '1' : '0';
     }
     QCOMPARE(got, expected);
-    QCOMPARE(w.ConnectButton()->text(), connected ? QString("Disconnect") : QString("Connect"));
-    QCOMPARE(w.TrimButton()->text(),
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(),
+             connected ? QString("Disconnect") : QString("Connect"));
+    QCOMPARE(Find<QPushButton>(&w, "trimming")->text(),
              mode == 2 ? QString("Stop Trimming") : QString("Start Trimming"));
     if (mode == 4) {
-        QVERIFY(w.ScenarioRadio()->isChecked());
+        QVERIFY(Find<QRadioButton>(&w, "scenarioRadio")->isChecked());
     }
 }
 
@@ -211,14 +234,14 @@ void MainWindowTest::paneClicksSelectTheMode() {
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
-    ClickPane(w.MotionEditorPane());
+    ClickPane(Find<PaneBox>(&w, "motionEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::MotionEditor);
     QCOMPARE(w.State().PoseSlot(), 1);
-    QVERIFY(w.AddPoseButton()->isEnabled());
-    ClickPane(w.ScenarioEditorPane());
+    QVERIFY(Find<QPushButton>(&w, "addPose")->isEnabled());
+    ClickPane(Find<PaneBox>(&w, "scenarioEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::ScenarioEditor);
-    QVERIFY(w.ScenarioRadio()->isChecked());
-    ClickPane(w.PoseEditorPane());
+    QVERIFY(Find<QRadioButton>(&w, "scenarioRadio")->isChecked());
+    ClickPane(Find<PaneBox>(&w, "poseEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
     QVERIFY(f.messages.Entries().empty());
 }
@@ -227,15 +250,15 @@ void MainWindowTest::trimmingRefusesPaneClicksAndTree() {
     UiFixture f;
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    w.ChangeMode(EditMode::Trimming);
-    ClickPane(w.MotionEditorPane());
-    ClickPane(w.ScenarioEditorPane());
+    MainWindowProbe::ChangeMode(w, EditMode::Trimming);
+    ClickPane(Find<PaneBox>(&w, "motionEditorPane"));
+    ClickPane(Find<PaneBox>(&w, "scenarioEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::Trimming);
     QCOMPARE(f.messages.Numbers(), (std::vector<int>{80, 80}));
     QCOMPARE(f.messages.Entries()[0].text, std::string("You cannot edit it in Trimming Mode."));
-    QVERIFY(!w.FileTree()->isEnabled());
+    QVERIFY(!Find<QTreeWidget>(&w, "fileTree")->isEnabled());
     // The focus entering a motion field changes nothing and shows nothing.
-    SendFocusIn(w.MotionTimeField());
+    SendFocusIn(Find<QLineEdit>(&w, "motionTimeField"));
     QCOMPARE(w.State().Mode(), EditMode::Trimming);
     QCOMPARE(f.messages.Entries().size(), std::size_t{2});
 }
@@ -244,11 +267,11 @@ void MainWindowTest::focusSelectsTheModeSilently() {
     UiFixture f;
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    SendFocusIn(w.MotionTimeField());
+    SendFocusIn(Find<QLineEdit>(&w, "motionTimeField"));
     QCOMPARE(w.State().Mode(), EditMode::MotionEditor);
-    SendFocusIn(w.MotionCombo());
+    SendFocusIn(Find<QComboBox>(&w, "motionCombo"));
     QCOMPARE(w.State().Mode(), EditMode::ScenarioEditor);
-    SendFocusIn(w.PoseCombo());
+    SendFocusIn(Find<QComboBox>(&w, "poseCombo"));
     QCOMPARE(w.State().Mode(), EditMode::MotionEditor);
     QVERIFY(f.messages.Entries().empty());
 }
@@ -272,7 +295,7 @@ void MainWindowTest::loadProjectWithoutPoseList() {
     CPoseData* pose = f.window->PoseSlot(0);
     QVERIFY(pose != nullptr);
     QCOMPARE(pose->Size(), 20);
-    QCOMPARE(f.window->ServoList()->topLevelItemCount(), 20);
+    QCOMPARE(Find<ServoListWidget>(f.window.get(), "servoList")->topLevelItemCount(), 20);
     QCOMPARE(f.window->State().Mode(), EditMode::PoseEditor);
     QVERIFY(f.window->Project()->PoseList.Empty());
 }
@@ -297,12 +320,13 @@ void MainWindowTest::loadProjectDialogUsesTheProjectFilter() {
     // Without a project the dialog starts in the settings' data path.
     const fs::path dataPath = f.settings.DataPath();
     f.choices.paths.push_back(prj);
-    f.window->LoadProject();
+    Find<QAction>(f.window.get(), "loadProject")->trigger();
     QVERIFY(f.window->Project() != nullptr);
     QCOMPARE(f.choices.lastFolder, dataPath);
     // The settings' data path follows the project folder.
     QCOMPARE(fs::path(f.settings.DataPath()), prj.parent_path());
-    QCOMPARE(FindTreeItem(f.window->FileTree(), "demo.prj") != nullptr, true);
+    QCOMPARE(FindTreeItem(Find<QTreeWidget>(f.window.get(), "fileTree"), "demo.prj") != nullptr,
+             true);
 }
 
 void MainWindowTest::newProjectIntoNewFolder() {
@@ -320,7 +344,7 @@ void MainWindowTest::newProjectIntoNewFolder() {
         window->Make();
         return window->result();
     };
-    f.window->NewProject();
+    Find<QAction>(f.window.get(), "newProject")->trigger();
     const fs::path folder = data / "robo";
     QVERIFY(fs::exists(folder / "robo.prj"));
     QVERIFY(fs::exists(folder / "trim0000.trm"));
@@ -329,9 +353,9 @@ void MainWindowTest::newProjectIntoNewFolder() {
     QVERIFY(fs::is_directory(folder / "Scenario"));
     QVERIFY(f.window->Project() != nullptr);
     QCOMPARE(f.window->State().Mode(), EditMode::PoseEditor);
-    QCOMPARE(f.window->ServoList()->topLevelItemCount(), 20);
-    QVERIFY(FindTreeItem(f.window->FileTree(), "init0000.pos") != nullptr);
-    QVERIFY(f.window->ProjectMenu()->menuAction()->isEnabled());
+    QCOMPARE(Find<ServoListWidget>(f.window.get(), "servoList")->topLevelItemCount(), 20);
+    QVERIFY(FindTreeItem(Find<QTreeWidget>(f.window.get(), "fileTree"), "init0000.pos") != nullptr);
+    QVERIFY(Find<QMenu>(f.window.get(), "projectMenu")->menuAction()->isEnabled());
     QVERIFY(f.messages.Entries().empty());
 }
 
@@ -348,7 +372,7 @@ void MainWindowTest::newProjectIntoExistingFolderKeepsTheOpenProject() {
         window->Make();
         return window->result();
     };
-    f.window->NewProject();
+    Find<QAction>(f.window.get(), "newProject")->trigger();
     QCOMPARE(f.messages.Numbers(), std::vector<int>{4});
     QCOMPARE(f.window->Project(), before);
     QCOMPARE(f.window->Project()->FileName, std::string("demo.prj"));
@@ -359,15 +383,15 @@ void MainWindowTest::deleteFilename() {
     UiFixture f;
     QVERIFY(f.StartWithDemo());
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    QTreeWidget* tree = w.FileTree();
+    QTreeWidget* tree = Find<QTreeWidget>(&w, "fileTree");
     // The root and the categories are never removed.
     tree->setCurrentItem(FindTreeItem(tree, "POSE"));
-    w.DeleteFilenameButton()->click();
+    Find<QPushButton>(&w, "deleteFilename")->click();
     QVERIFY(FindTreeItem(tree, "POSE") != nullptr);
     QVERIFY(!w.State().HasMark(kMarkProject));
 
     tree->setCurrentItem(FindTreeItem(tree, "greet.mtn"));
-    w.DeleteFilenameButton()->click();
+    Find<QPushButton>(&w, "deleteFilename")->click();
     QVERIFY(FindTreeItem(tree, "greet.mtn") == nullptr);
     QCOMPARE(w.Project()->MotionList.IdOfName("greet.mtn"), CFileListData::kNone);
     QVERIFY(w.State().HasMark(kMarkProject));
@@ -378,19 +402,19 @@ void MainWindowTest::deleteFilename() {
 void MainWindowTest::backgroundColorPaintsEverySecondRow() {
     UiFixture f;
     QVERIFY(f.StartWithDemo());
-    ServoListWidget* list = f.window->ServoList();
+    ServoListWidget* list = Find<ServoListWidget>(f.window.get(), "servoList");
     const QColor white(255, 255, 255);
     const QColor listColor = ColorFromBgr(f.settings.ListColor());
     QCOMPARE(list->topLevelItem(1)->background(0).color(), white);
-    f.window->BackgroundColorCheck()->setChecked(true);
+    Find<QCheckBox>(f.window.get(), "backgroundColorCheck")->setChecked(true);
     QCOMPARE(list->topLevelItem(0)->background(0).color(), white);
     QCOMPARE(list->topLevelItem(1)->background(0).color(), listColor);
     QCOMPARE(list->topLevelItem(3)->background(5).color(), listColor);
-    f.window->BackgroundColorCheck()->setChecked(false);
+    Find<QCheckBox>(f.window.get(), "backgroundColorCheck")->setChecked(false);
     QCOMPARE(list->topLevelItem(1)->background(0).color(), white);
     // The selection stays where it was.
     list->SelectRow(4);
-    f.window->BackgroundColorCheck()->setChecked(true);
+    Find<QCheckBox>(f.window.get(), "backgroundColorCheck")->setChecked(true);
     QCOMPARE(list->SelectedRow(), 4);
 }
 
@@ -400,7 +424,7 @@ void MainWindowTest::closeWithCancelKeepsEverything() {
     CZaziraDavaroZQX70Dlg& w = *f.window;
     const fs::path prj = w.Project()->ProjectFolder() / "demo.prj";
     const std::string before = FileBytes(prj);
-    w.MutableState().SetMark(kMarkProject | kMarkPose0 | kMarkMotion);
+    MainWindowProbe::State(w).SetMark(kMarkProject | kMarkPose0 | kMarkMotion);
     f.messages.QueueAnswer(Answer::No);
     f.messages.QueueAnswer(Answer::Cancel);
     w.show();
@@ -419,9 +443,10 @@ void MainWindowTest::closeAsksInOrderAndSavesOnYes() {
     CZaziraDavaroZQX70Dlg& w = *f.window;
     const fs::path prj = w.Project()->ProjectFolder() / "demo.prj";
     // Delete a name so that the saved project differs from the file.
-    w.FileTree()->setCurrentItem(FindTreeItem(w.FileTree(), "squat.mtn"));
-    w.DeleteFilenameButton()->click();
-    w.MutableState().SetMark(kMarkPose0 | kMarkScenario);
+    Find<QTreeWidget>(&w, "fileTree")
+        ->setCurrentItem(FindTreeItem(Find<QTreeWidget>(&w, "fileTree"), "squat.mtn"));
+    Find<QPushButton>(&w, "deleteFilename")->click();
+    MainWindowProbe::State(w).SetMark(kMarkPose0 | kMarkScenario);
     f.messages.QueueAnswer(Answer::Yes);  // 42: save the project
     f.messages.QueueAnswer(Answer::No);   // 43
     f.messages.QueueAnswer(Answer::No);   // 48
@@ -434,6 +459,33 @@ void MainWindowTest::closeAsksInOrderAndSavesOnYes() {
     // The settings were written with the project's folder as the data path.
     QVERIFY(FileBytes(f.SettingsFile()).find("LastDir=" + prj.parent_path().string()) !=
             std::string::npos);
+}
+
+void MainWindowTest::closeSavesThePoseThroughItsSaveDialog() {
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    const fs::path poseFolder = w.Project()->PoseFolder();
+    MainWindowProbe::State(w).SetMark(kMarkPose0);
+    w.show();
+    // A file that cannot be written: message 10, the window stays open with the pose unsaved.
+    f.messages.QueueAnswer(Answer::Yes);
+    f.choices.paths.push_back(f.Scratch() / "missing" / "saved.pos");
+    QVERIFY(!w.close());
+    QCOMPARE(f.messages.Numbers(), (std::vector<int>{43, 10}));
+    QVERIFY(w.State().HasMark(kMarkPose0));
+    QCOMPARE(f.choices.lastFolder, poseFolder);
+    QCOMPARE(f.choices.lastFilter, QString("Pose Data File (*.pos);;All files (*)"));
+    // Written: the name is listed in the tree and the window closes.
+    f.messages.Clear();
+    f.messages.QueueAnswer(Answer::Yes);
+    f.choices.paths.push_back(poseFolder / "saved.pos");
+    QVERIFY(w.close());
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{43});
+    QVERIFY(FindTreeItem(Find<QTreeWidget>(&w, "fileTree"), "saved.pos") != nullptr);
+    CPoseData saved;
+    QCOMPARE(LoadPose(poseFolder / "saved.pos", saved), PoseStatus::Ok);
+    QCOMPARE(saved.Size(), 20);
 }
 
 }  // namespace zqx::test

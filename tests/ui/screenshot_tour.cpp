@@ -18,7 +18,9 @@
 
 #include "core/link/port_names.h"
 #include "support/sim_process.h"
+#include "ui/shell/robot_session.h"
 #include "ui/widgets/message_sink.h"
+#include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
@@ -44,6 +46,12 @@ void Settle() {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+// A left click on an empty spot of a pane: selects its editing mode.
+void ClickPane(QWidget* pane) {
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
+    Settle();
 }
 
 void Save(QWidget& widget, const fs::path& file) {
@@ -80,13 +88,14 @@ int main(int argc, char** argv) {
     w.Project()->ComPort = sim.LinkPath().string();
     w.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
     Save(w, out / ("main-" + tag + "-offline.png"));
-    w.ConnectButton()->click();
+    auto* connect = w.findChild<QPushButton*>("connect");
+    connect->click();
     Settle();
     std::cout << "after connecting: " << ResidentMemory() << "\n";
     Save(w, out / ("main-" + tag + "-connected.png"));
-    w.ChangeMode(zqx::EditMode::MotionEditor);
+    ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
-    w.ChangeMode(zqx::EditMode::PoseEditor);
+    ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
 
     zqx::QtMessageSink sink;
     zqx::NewProjectDialog created(zqx::NewProjectMode::NewProject, f.settings, f.catalogue, nullptr,
@@ -102,10 +111,11 @@ int main(int argc, char** argv) {
     Save(ids, out / ("servo-id-" + tag + ".png"));
     ids.hide();
     // The information window opens the port itself: the main window lets go of it first.
-    w.ConnectButton()->click();
+    connect->click();
     Settle();
+    zqx::RobotSession session;
     zqx::RobotInfoDialog info(
-        nullptr, zqx::RobotPortOpener(sim.LinkPath().string(), 115200, zqx::PortNameMap()), true,
+        session, zqx::RobotPortOpener(sim.LinkPath().string(), 115200, zqx::PortNameMap()), true,
         sink, &w);
     info.Refresh();
     Save(info, out / ("robot-info-" + tag + ".png"));

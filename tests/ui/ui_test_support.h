@@ -3,8 +3,10 @@
 // What the window tests share: a program folder of their own (the settings file and the servo
 // catalogue copied from data/, so a test may let the editor write its settings), a copy of the
 // demo project to change, a recording message sink, scripted file pickers and modal windows,
-// and a main window made and started up over all of that.
+// a main window made and started up over all of that, the lookup of its widgets by object name,
+// and the probe that puts it into states no command reaches yet.
 
+#include <QAction>
 #include <QDialog>
 #include <QTest>
 #include <deque>
@@ -117,6 +119,30 @@ public:
 private:
     ScratchDir m_scratch;
     fs::path m_program;
+};
+
+// The child of `parent` of type T with that object name; fails the test (and returns nullptr)
+// when there is none, so a renamed widget shows as a clear failure.
+template <typename T>
+T* Find(const QObject* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        QTest::qFail(qPrintable(QStringLiteral("no child named %1").arg(name)), __FILE__, __LINE__);
+    }
+    return found;
+}
+
+// The main window's state, mode and enabling, for the states no command reaches yet (connected
+// without a robot, trimming and playing, change marks of edits that are still to come).
+class MainWindowProbe {
+public:
+    static MainState& State(CZaziraDavaroZQX70Dlg& window) { return window.m_state; }
+    static RobotSession& Session(CZaziraDavaroZQX70Dlg& window) { return window.m_session; }
+    // Selects a mode as the mode-changing commands do (list, fields and enabling refreshed).
+    static void ChangeMode(CZaziraDavaroZQX70Dlg& window, EditMode mode) {
+        window.ChangeMode(mode);
+    }
+    static void ApplyEnabling(CZaziraDavaroZQX70Dlg& window) { window.ApplyEnabling(); }
 };
 
 // The bytes of a file ("" when it cannot be read).

@@ -7,6 +7,40 @@
 
 namespace zqx {
 
+SavedItem SavedItem::Pose(const CPoseData* pose, int slot) {
+    SavedItem item;
+    item.kind = SavedItemKind::Pose;
+    item.pose = pose;
+    item.slot = slot;
+    return item;
+}
+
+SavedItem SavedItem::Motion(const CMotionData* motion) {
+    SavedItem item;
+    item.kind = SavedItemKind::Motion;
+    item.motion = motion;
+    return item;
+}
+
+SavedItem SavedItem::Scenario(const CScenarioData* scenario) {
+    SavedItem item;
+    item.kind = SavedItemKind::Scenario;
+    item.scenario = scenario;
+    return item;
+}
+
+bool SavedItem::Present() const {
+    switch (kind) {
+        case SavedItemKind::Pose:
+            return pose != nullptr;
+        case SavedItemKind::Motion:
+            return motion != nullptr;
+        case SavedItemKind::Scenario:
+            break;
+    }
+    return scenario != nullptr;
+}
+
 int ItemFileFilterCaption(SavedItemKind kind) {
     switch (kind) {
         case SavedItemKind::Pose:
@@ -29,6 +63,24 @@ std::filesystem::path ItemSaveFolder(const CProjectData& project, SavedItemKind 
             break;
     }
     return project.ScenarioFolder();
+}
+
+ItemSaveDialog ItemSaveDialogOf(const CProjectData& project, SavedItemKind kind) {
+    ItemSaveDialog dialog;
+    dialog.folder = ItemSaveFolder(project, kind);
+    dialog.filterCaption = ItemFileFilterCaption(kind);
+    switch (kind) {
+        case SavedItemKind::Pose:
+            dialog.titleCaption = caption::kSavePose;
+            break;
+        case SavedItemKind::Motion:
+            dialog.titleCaption = caption::kSaveMotion;
+            break;
+        case SavedItemKind::Scenario:
+            dialog.titleCaption = caption::kSaveScenario;
+            break;
+    }
+    return dialog;
 }
 
 void MoveNameToEnd(CFileListData& list, std::string_view name) {
@@ -84,6 +136,38 @@ ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path, const CScenar
     MoveNameToEnd(project.ScenarioList, NameOf(path));
     state.ClearMark(kMarkScenario);
     return ItemSaveStatus::Ok;
+}
+
+ItemSaveStatus WriteItem(const std::filesystem::path& path, const SavedItem& item,
+                         CProjectData& project, MainState& state, const std::string& date) {
+    if (!item.Present()) {
+        return ItemSaveStatus::NothingToSave;
+    }
+    switch (item.kind) {
+        case SavedItemKind::Pose:
+            return SavePoseItem(path, *item.pose, item.slot, project, state, date);
+        case SavedItemKind::Motion:
+            return SaveMotionItem(path, *item.motion, project, state, date);
+        case SavedItemKind::Scenario:
+            break;
+    }
+    return SaveScenarioItem(path, *item.scenario, project, state, date);
+}
+
+ItemSaveStatus SaveItemFlow(const SavedItem& item, CProjectData& project, MainState& state,
+                            const ItemPathChooser& choosePath, const std::string& date) {
+    if (!item.Present()) {
+        return ItemSaveStatus::NothingToSave;
+    }
+    if (!project.HasProjectFolder()) {
+        return ItemSaveStatus::NoProjectFolder;
+    }
+    const std::optional<std::filesystem::path> path =
+        choosePath ? choosePath(ItemSaveDialogOf(project, item.kind)) : std::nullopt;
+    if (!path.has_value()) {
+        return ItemSaveStatus::Cancelled;
+    }
+    return WriteItem(*path, item, project, state, date);
 }
 
 }  // namespace zqx

@@ -4,14 +4,18 @@
 // save questions' "Yes" does for the poses (43, 44, 45), the motion (47) and the scenario (48),
 // and what the Save Pose, Save Motion and Save Scenario commands do after their save dialog.
 //
-// A save needs a project folder (message 79). The save dialog starts in the project folder's
-// Pose, Motion or Scenario sub-folder. The item is written with its file writer (failure:
+// One flow for the three kinds (SaveItemFlow): a save needs a project folder (message 79, asked
+// before any dialog). The save dialog starts in the project folder's Pose, Motion or Scenario
+// sub-folder, titled and filtered for the kind; the caller shows it (ItemPathChooser), so the
+// flow runs in tests without a screen. The item is written with its file writer (failure:
 // message 10, 11 or 18; the old file stays); its file name is then moved to the end of the
 // project's pose, motion or scenario list (added when missing) and the item's change mark is
 // cleared.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,19 +31,62 @@ namespace zqx {
 
 enum class SavedItemKind { Pose, Motion, Scenario };
 
-// Outcome of a save; the numbers are the message texts to show.
+// Outcome of a save; the positive numbers are the message texts to show.
 enum class ItemSaveStatus : int {
     Ok = 0,
+    Cancelled = -1,           // the user cancelled the save dialog: nothing written, nothing shown
+    NothingToSave = -2,       // the item is not there (no pose in the slot, no motion, no scenario)
     SavePoseFailed = 10,      // "Saving Pose Data failed."
     SaveMotionFailed = 11,    // "Saving Motion Data failed."
     SaveScenarioFailed = 18,  // "Saving Scenario Data failed."
     NoProjectFolder = 79,     // "The data path has not be set. ..."
 };
 
+// One pose with its slot, the motion or the scenario: what a save writes.
+struct SavedItem {
+    SavedItemKind kind = SavedItemKind::Pose;
+    const CPoseData* pose = nullptr;  // kind Pose
+    int slot = 0;                     // kind Pose: the slot whose change mark the save clears
+    const CMotionData* motion = nullptr;
+    const CScenarioData* scenario = nullptr;
+
+    static SavedItem Pose(const CPoseData* pose, int slot);
+    static SavedItem Motion(const CMotionData* motion);
+    static SavedItem Scenario(const CScenarioData* scenario);
+    // The object of its kind is there.
+    bool Present() const;
+};
+
 // The caption number of the save dialog's filter for the item (captions.h).
 int ItemFileFilterCaption(SavedItemKind kind);
 // The save dialog's folder: project folder / Pose, Motion or Scenario.
 std::filesystem::path ItemSaveFolder(const CProjectData& project, SavedItemKind kind);
+
+// What the save dialog of a kind shows: its start folder, title and filter (caption numbers).
+struct ItemSaveDialog {
+    std::filesystem::path folder;
+    int titleCaption = 0;   // Save Pose, Save Motion, Save Scenario
+    int filterCaption = 0;  // ItemFileFilterCaption
+
+    bool operator==(const ItemSaveDialog&) const = default;
+};
+ItemSaveDialog ItemSaveDialogOf(const CProjectData& project, SavedItemKind kind);
+
+// Shows the save dialog; the chosen file, or nothing when the user cancels.
+using ItemPathChooser =
+    std::function<std::optional<std::filesystem::path>(const ItemSaveDialog& dialog)>;
+
+// Writes the item to `path` with the save of its kind below.
+ItemSaveStatus WriteItem(const std::filesystem::path& path, const SavedItem& item,
+                         CProjectData& project, MainState& state,
+                         const std::string& date = TodayYYYYMMDD());
+
+// The save flow of every kind: NothingToSave when the item is not there, NoProjectFolder when the
+// project has no folder (neither asks for a file); else the file is chosen (Cancelled when
+// none) and the item written with WriteItem.
+ItemSaveStatus SaveItemFlow(const SavedItem& item, CProjectData& project, MainState& state,
+                            const ItemPathChooser& choosePath,
+                            const std::string& date = TodayYYYYMMDD());
 
 // Moves `name` to the end of the list (adds it when it is not there).
 void MoveNameToEnd(CFileListData& list, std::string_view name);

@@ -132,8 +132,11 @@ EnabledControls ComputeEnabling(const MainState& state) {
     c.servoAngle = (poseEditing || slot == kTrimPoseSlot) && usable;
     c.servoTorqueFields = poseEditing && usable;
     c.groupControls = poseEditing;
+    // Each canvas zooms only while its pane is the one being edited.
+    c.motionZoom = mode == EditMode::MotionEditor;
     c.motionCommands = mode == EditMode::MotionEditor;
     c.runMotion = mode == EditMode::MotionEditor && connected;
+    c.scenarioZoom = mode == EditMode::ScenarioEditor;
     c.scenarioCommands = mode == EditMode::ScenarioEditor;
     c.runScenario = mode == EditMode::ScenarioEditor && connected;
     c.deleteFilename =

@@ -2,10 +2,10 @@
 
 // The main window's state apart from the objects it owns: whether a project is open, the
 // editing mode and the pose slot that follows it, the change marks that drive the save
-// questions, the connection flags, the trim table last read from the board, the servo list
-// selection and the corrected-pose notice. The main window owns one MainState for the whole
-// run, changes it only through the operations below and asks ComputeEnabling for the state of
-// every control after each change.
+// questions, the connection flags, the servo list selection and the corrected-pose notice. (What
+// the board sent, such as its trims, is kept by the editor's owner of the robot link.) The main
+// window owns one MainState for the whole run, changes it only through the operations below and
+// asks ComputeEnabling for the state of every control after each change.
 //
 // How it works: the editing mode decides the current pose slot (pose editor -> slot 0,
 // trimming -> slot 3, motion editing and playing -> slot 1, scenario editing and playing ->
@@ -19,8 +19,6 @@
 
 #include <array>
 #include <cstdint>
-
-#include "core/model/trim_table.h"
 
 namespace zqx {
 
@@ -86,7 +84,7 @@ struct PaneResult {
 class MainState {
 public:
     // State after start-up: no project, mode None, slot 0, no marks, not connected, not
-    // synchronised, trims 0, no selected row, notice not shown.
+    // synchronised, no selected row, notice not shown.
     MainState() = default;
 
     // --- Project ---
@@ -133,10 +131,6 @@ public:
     bool ProjectMismatch() const { return m_projectMismatch; }
     void SetProjectMismatch(bool mismatch) { m_projectMismatch = mismatch; }
 
-    // --- Trims (board values as last read, by servo-table row) ---
-    TrimTable& Trims() { return m_trims; }
-    const TrimTable& Trims() const { return m_trims; }
-
     // --- Servo list selection ---
     int SelectedServoRow() const { return m_selectedRow; }
     // True when the selected row's servo is marked "use", or no row is selected.
@@ -158,7 +152,6 @@ private:
     bool m_connected = false;
     bool m_synchronised = false;
     bool m_projectMismatch = false;
-    TrimTable m_trims{};
     int m_selectedRow = -1;
     bool m_selectedRowUsable = true;
     bool m_correctedNoticeShown = false;
@@ -181,10 +174,12 @@ struct EnabledControls {
     bool servoAngle = false;         // servo angle field and its spin
     bool servoTorqueFields = false;  // max torque, compliance R/L with spins, torque check box
     bool groupControls = false;      // group combo box, group list
-    bool motionCommands = false;  // zoom, Add/Delete Pose, Add/Delete Option, Make Pose, Save/Load
-    bool runMotion = false;
-    bool scenarioCommands = false;  // Add/Delete Motion, Save/Load Scenario
-    bool runScenario = false;
+    bool motionZoom = false;         // motion canvas zoom + and -
+    bool motionCommands = false;     // Add/Delete Pose, Add/Delete Option, Make Pose, Save/Load
+    bool runMotion = false;          // Run Motion
+    bool scenarioZoom = false;       // scenario canvas zoom + and -
+    bool scenarioCommands = false;   // Add/Delete Motion, Save/Load Scenario
+    bool runScenario = false;        // Run Scenario
     bool deleteFilename = false;
     bool fileTree = false;  // the file tree (disabled while trimming)
 

@@ -8,6 +8,8 @@
 #include <limits>
 #include <span>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/model/data_file_text.h"
 #include "core/model/fields.h"
@@ -335,6 +337,74 @@ CloseDecision Close(const NewProjectWindowValues& values) {
         return {CloseAction::AskToDiscard, {kProjectSettingChangedMessage, kCancelDataMessage}};
     }
     return {CloseAction::CloseCancelled, {}};
+}
+
+CProjectData FormatImageOf(const NewProjectWindowValues& values, const CProjectData& project,
+                           ProjectIdSource idSource) {
+    CProjectData image(std::move(idSource));
+    image.ProjectId = project.ProjectId;
+    image.FixedId = project.FixedId;
+    CServoTable& table = image.EnsureServoTable();
+    const int count = std::clamp(values.servoCount, 0, kNewProjectWorkingRows);
+    for (int i = 0; i < count; ++i) {
+        table.Append(values.rows[static_cast<std::size_t>(i)]);
+    }
+    table.Count = count;
+    return image;
+}
+
+FormatHandOver HandOverFormat(NewProjectWindowValues& values, const FormatPreparation& preparation,
+                              const FormatResult& result, CProjectData& project) {
+    FormatHandOver handOver;
+    const std::size_t listed =
+        static_cast<std::size_t>(std::clamp(values.servoCount, 0, kNewProjectWorkingRows));
+    const std::size_t read = std::min(listed, result.servoValues.size());
+    std::span<CServoParamData> rows(values.rows.data(), listed);
+    CServoTable formatted;
+    for (const CServoParamData& row : rows) {
+        formatted.Append(row);
+    }
+    ApplyServoValues(formatted, std::span(result.servoValues).first(read));
+    for (std::size_t i = 0; i < read; ++i) {
+        rows[i] = formatted.Rows()[i];
+    }
+    if (result.headerWritten) {
+        values.boardFormatted = true;
+        handOver.formatted = true;
+    }
+    if (result.trimsCleared) {
+        values.trimsCleared = true;
+    }
+    if (result.status != FormatStatus::Ok) {
+        return handOver;
+    }
+    handOver.completed = true;
+    values.settingsChanged = false;
+    if (preparation.projectIdRenewed) {
+        values.idChanged = true;
+    }
+    if (project.ProjectId != preparation.plan.projectId) {
+        project.ProjectId = preparation.plan.projectId;
+        handOver.projectChanged = true;
+    }
+    if (CServoTable* table = project.ServoTable()) {
+        // Each project row takes the values of the formatted row with its servo id.
+        std::vector<ServoRowValues> byRow;
+        for (const CServoParamData& row : table->Rows()) {
+            ServoRowValues values = ServoValuesKept(row);
+            for (std::size_t i = 0; i < read; ++i) {
+                if (formatted.Rows()[i].Id == row.Id) {
+                    values = ServoValuesKept(formatted.Rows()[i]);
+                    break;
+                }
+            }
+            byRow.push_back(values);
+        }
+        const std::vector<CServoParamData> before = table->Rows();
+        ApplyServoValues(*table, byRow);
+        handOver.projectChanged = handOver.projectChanged || table->Rows() != before;
+    }
+    return handOver;
 }
 
 }  // namespace zqx

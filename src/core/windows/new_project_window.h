@@ -14,6 +14,11 @@
 // the settings' template table and, in project setting mode, gives a changed project a new id.
 // Marks record what changed: they decide the new id (settings changed) and the questions when
 // the window closes (ID changed).
+//
+// Formatting from the window writes the listed rows with the open project's identity
+// (FormatImageOf). What a format establishes on the board reaches the project when, and only
+// when, the format completed (HandOverFormat): the id it wrote and the values it read from the
+// servos, together, whatever button then closes the window, so that project and board agree.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/link/board_format.h"
 #include "core/model/init_data.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
@@ -248,5 +254,32 @@ struct CloseDecision {
 // "Close": marked to close with a notice -> message 88 and success; else ID changed marked ->
 // the discard question 88 + 89; else closed as cancelled.
 CloseDecision Close(const NewProjectWindowValues& values);
+
+// --- Formatting ---
+
+// The project image a format writes: the listed rows (the first servoCount) with the open
+// project's id and fixed id; a renewed id is drawn from `idSource`.
+CProjectData FormatImageOf(const NewProjectWindowValues& values, const CProjectData& project,
+                           ProjectIdSource idSource = MillisecondTick);
+
+// What a format handed over.
+struct FormatHandOver {
+    bool formatted = false;       // the board carries the written id (its header was written)
+    bool completed = false;       // the whole format succeeded: project and board agree
+    bool projectChanged = false;  // the project took a new id or servo values (to be saved)
+
+    bool operator==(const FormatHandOver&) const = default;
+};
+
+// A format of the listed rows, prepared as `preparation` (the id it wrote, whether it was
+// renewed), ended with `result`. The window's rows take the punch, maximum torque,
+// acceleration time and slopes step 1 read (by position, as far as it came); the marks board
+// formatted and trims cleared follow the board. When the format completed, the project takes
+// the written id and the same values into its rows of the same servo ids, and the window's
+// settings-changed mark is cleared (a renewed id marks ID changed). A format that did not
+// complete leaves the project and the settings-changed mark as they were, so that the next
+// format or Make draws the new id again.
+FormatHandOver HandOverFormat(NewProjectWindowValues& values, const FormatPreparation& preparation,
+                              const FormatResult& result, CProjectData& project);
 
 }  // namespace zqx

@@ -21,7 +21,6 @@
 #include "core/base/program_folder.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/robot_worker.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/user_choices.h"
 #include "ui/windows/servo_id_dialog.h"
@@ -57,14 +56,14 @@ SpinField* MakeAngleField() {
 
 NewProjectDialog::NewProjectDialog(NewProjectMode mode, CInitData& settings,
                                    const ServoCatalogue& catalogue, CProjectData* project,
-                                   SerialPort* port, MessageSink& messages, UserChoices& choices,
-                                   QWidget* parent)
+                                   ProcedureRunner* runner, MessageSink& messages,
+                                   UserChoices& choices, QWidget* parent)
     : ModalDialog(parent),
       m_mode(mode),
       m_settings(settings),
       m_catalogue(catalogue),
       m_project(project),
-      m_port(port),
+      m_runner(runner),
       m_messages(messages),
       m_choices(choices),
       m_dataPath(new QLineEdit),
@@ -180,8 +179,8 @@ NewProjectDialog::NewProjectDialog(NewProjectMode mode, CInitData& settings,
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
-    m_format->setEnabled(mode == NewProjectMode::ProjectSetting && port != nullptr);
-    m_worker = new RobotWorker(this, m_progress, m_status);
+    m_format->setEnabled(mode == NewProjectMode::ProjectSetting && runner != nullptr &&
+                         runner->Connected());
     m_askServoIds = [this] {
         ServoIdDialog dialog(this);
         m_choices.Exec(dialog);
@@ -449,8 +448,9 @@ void NewProjectDialog::CloseWindow() {
 }
 
 void NewProjectDialog::closeEvent(QCloseEvent* event) {
-    if (m_closing || m_worker->Busy()) {
-        if (m_worker->Busy()) {
+    const bool busy = m_runner != nullptr && m_runner->Busy();
+    if (m_closing || busy) {
+        if (busy) {
             event->ignore();
         } else {
             event->accept();
@@ -463,7 +463,7 @@ void NewProjectDialog::closeEvent(QCloseEvent* event) {
 }
 
 void NewProjectDialog::Format() {
-    if (m_project == nullptr || m_port == nullptr) {
+    if (m_project == nullptr || m_runner == nullptr || !m_runner->Connected()) {
         return;
     }
     Values v = values();
@@ -479,14 +479,7 @@ void NewProjectDialog::Format() {
         return;
     }
     // The board gets the rows the window shows, with the open project's identity.
-    CProjectData image;
-    image.ProjectId = m_project->ProjectId;
-    image.FixedId = m_project->FixedId;
-    CServoTable& table = image.EnsureServoTable();
-    for (int i = 0; i < v.servoCount; ++i) {
-        table.Append(v.rows[static_cast<std::size_t>(i)]);
-    }
-    table.Count = v.servoCount;
+    CProjectData image = FormatImageOf(v, *m_project);
 
     struct StatusCatcher : LinkReporter {
         QLabel* status;
@@ -515,43 +508,35 @@ void NewProjectDialog::Format() {
         }
         return;
     }
-    if (preparation.projectIdRenewed) {
-        m_project->ProjectId = image.ProjectId;
-        m_outcome.projectIdRenewed = true;
-        v.idChanged = true;
-    }
-    v.settingsChanged = false;
     m_values = v;
 
-    FormatInputs inputs;
-    inputs.port = m_port;
-    inputs.servos = image.ServoTable();
-    inputs.catalogue = &m_catalogue;
-    inputs.plan = preparation.plan;
-    inputs.options.initializeTrims = v.initializeTrimming;
-    inputs.options.useDefaultParameters = v.useDefaultParameters;
-    FormatResult result;
-    const std::vector<LinkMessage> messages =
-        m_worker->Run([&](LinkReporter& reporter) { result = RunFormat(inputs, reporter); });
+    FormatOptions options;
+    options.initializeTrims = v.initializeTrimming;
+    options.useDefaultParameters = v.useDefaultParameters;
+    auto run =
+        RunProcedure(*m_runner, {this, m_progress, m_status},
+                     [servos = *image.ServoTable(), catalogue = m_catalogue,
+                      plan = preparation.plan, options](SerialPort* port, LinkReporter& reporter) {
+                         FormatInputs inputs;
+                         inputs.port = port;
+                         inputs.servos = &servos;
+                         inputs.catalogue = &catalogue;
+                         inputs.plan = plan;
+                         inputs.options = options;
+                         return RunFormat(inputs, reporter);
+                     });
+    if (!run.has_value()) {
+        return;
+    }
+    const FormatResult& result = run->result;
+    const std::vector<LinkMessage>& messages = run->messages;
 
-    // What step 1 read goes into the rows the window holds.
-    std::span<CServoParamData> rows(m_values.rows.data(), static_cast<std::size_t>(v.servoCount));
-    CServoTable updated;
-    for (const CServoParamData& row : rows) {
-        updated.Append(row);
-    }
-    ApplyServoValues(updated, result.servoValues);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = updated.Rows()[i];
-    }
-    if (result.headerWritten) {
-        m_values.boardFormatted = true;
-        m_outcome.formatted = true;
-    }
-    if (result.trimsCleared) {
-        m_values.trimsCleared = true;
-    }
-    if (result.status == FormatStatus::Ok) {
+    // The rows the window holds take what step 1 read; a completed format hands the values and
+    // the id it wrote to the project at once, whatever closes the window afterwards.
+    const FormatHandOver handOver = HandOverFormat(m_values, preparation, result, *m_project);
+    m_outcome.formatted = m_outcome.formatted || handOver.formatted;
+    m_outcome.projectChanged = m_outcome.projectChanged || handOver.projectChanged;
+    if (handOver.completed) {
         m_outcome.completed = true;
         // Two beeps at the end of a successful format.
         QApplication::beep();

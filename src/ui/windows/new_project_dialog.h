@@ -6,18 +6,19 @@
 // its state in a NewProjectWindowValues and applies the core's rules (new_project_window.h) for
 // every action: the servo count and the servo ID window, the baud rate, the angle and ID fields,
 // Register, Make and Close. Formatting ("Format ZQX-70", project setting mode while connected)
-// runs the format sequence (board_format.h) on the worker thread with its status texts and
-// progress; the board gets the rows the window shows.
+// runs the format sequence (board_format.h) through the editor's procedure runner, with its
+// status texts and progress; the board gets the rows the window shows, and a completed format
+// hands the id it wrote and the servo values it read to the open project (HandOverFormat).
 
 #include <functional>
 
 #include "core/link/board_format.h"
-#include "core/link/serial_port.h"
 #include "core/model/init_data.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/windows/new_project_window.h"
 #include "ui/widgets/modal_dialog.h"
+#include "ui/widgets/procedure_runner.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +31,6 @@ class QTreeWidget;
 namespace zqx {
 
 class MessageSink;
-class RobotWorker;
 class SpinField;
 class UserChoices;
 
@@ -40,17 +40,18 @@ class NewProjectDialog : public ModalDialog {
 public:
     using Values = NewProjectWindowValues;
 
-    // What the format did, for the main window.
+    // What the formats run from the window did, for the main window.
     struct FormatOutcome {
         bool formatted = false;  // the board now carries the project's id
-        bool completed = false;  // the whole format succeeded (project mismatch cleared)
-        bool projectIdRenewed = false;
+        bool completed = false;  // a whole format succeeded (project mismatch cleared)
+        // A completed format gave the project a new id or new servo values: it is to be saved.
+        bool projectChanged = false;
     };
 
-    // `project`: the open project (nullptr in new project mode without one). `port`: the robot
-    // port while connected (formatting needs it).
+    // `project`: the open project (nullptr in new project mode without one). `runner`: the owner
+    // of the robot link (formatting needs it connected); nullptr in new project mode.
     NewProjectDialog(NewProjectMode mode, CInitData& settings, const ServoCatalogue& catalogue,
-                     CProjectData* project, SerialPort* port, MessageSink& messages,
+                     CProjectData* project, ProcedureRunner* runner, MessageSink& messages,
                      UserChoices& choices, QWidget* parent = nullptr);
 
     void setValues(const Values& values);
@@ -110,11 +111,10 @@ private:
     CInitData& m_settings;
     const ServoCatalogue& m_catalogue;
     CProjectData* m_project;
-    SerialPort* m_port;
+    ProcedureRunner* m_runner;
     MessageSink& m_messages;
     UserChoices& m_choices;
     std::function<ServoIdChoice()> m_askServoIds;
-    RobotWorker* m_worker;
     Values m_values;
     FormatOutcome m_outcome;
     bool m_closing = false;

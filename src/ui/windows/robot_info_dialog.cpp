@@ -11,7 +11,6 @@
 #include "core/base/captions.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/robot_worker.h"
 
 namespace zqx {
 
@@ -27,10 +26,10 @@ QLabel* MakeValueLabel() {
 
 }  // namespace
 
-RobotInfoDialog::RobotInfoDialog(SerialPort* connectedPort, PortOpener open, bool wrongKind,
+RobotInfoDialog::RobotInfoDialog(ProcedureRunner& runner, PortOpener open, bool wrongKind,
                                  MessageSink& messages, QWidget* parent)
     : ModalDialog(parent),
-      m_connectedPort(connectedPort),
+      m_runner(runner),
       m_open(std::move(open)),
       m_messages(messages),
       m_cpu(MakeValueLabel()),
@@ -75,7 +74,6 @@ RobotInfoDialog::RobotInfoDialog(SerialPort* connectedPort, PortOpener open, boo
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    m_worker = new RobotWorker(this, nullptr);
     connect(m_update, &QPushButton::clicked, this, &RobotInfoDialog::Refresh);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -115,20 +113,22 @@ void RobotInfoDialog::showEvent(QShowEvent* event) {
 }
 
 void RobotInfoDialog::Refresh() {
-    RobotInfoReading reading;
-    SerialPort* port = m_connectedPort;
-    const PortOpener& open = m_open;
-    const std::vector<LinkMessage> messages = m_worker->Run([&](LinkReporter& reporter) {
-        reporter.Progress(0);
-        reading = ReadRobotInformation(port, open, reporter);
-    });
+    auto run = RunProcedure(m_runner, {this, nullptr, nullptr},
+                            [open = m_open](SerialPort* port, LinkReporter& reporter) {
+                                reporter.Progress(0);
+                                return ReadRobotInformation(port, open, reporter);
+                            });
+    if (!run.has_value()) {
+        return;
+    }
+    const RobotInfoReading& reading = run->result;
     Values v = m_values;
     v.texts = reading.texts;
     if (reading.status == RobotInfoStatus::Ok) {
         m_blocks = reading.blocks;
     }
     setValues(v);
-    for (const LinkMessage& m : messages) {
+    for (const LinkMessage& m : run->messages) {
         m_messages.Show(m.number, {}, m.extra);
     }
 }

@@ -1,18 +1,18 @@
 #pragma once
 
 // The robot information window ("Robot Propaty"): what the controller board reports about
-// itself. It reads the board when it opens and at every "Update", on the worker thread
-// (ReadRobotInformation: through the robot port while connected, else opening the project's
-// port itself and closing it again), and shows the field texts and the peripheral list the core
-// made of it. The status line shows message 81 in dark red when the connect sequence found a
-// board of the wrong kind.
+// itself. It reads the board when it opens and at every "Update", through the editor's procedure
+// runner (ReadRobotInformation: through the robot port while connected, else opening the
+// project's port itself and closing it again), and shows the field texts and the peripheral list
+// the core made of it. The status line shows message 81 in dark red when the connect sequence found
+// a board of the wrong kind.
 
 #include <string>
 
 #include "core/link/board_info.h"
 #include "core/link/link_procedure.h"
-#include "core/link/serial_port.h"
 #include "ui/widgets/modal_dialog.h"
+#include "ui/widgets/procedure_runner.h"
 
 class QLabel;
 class QListWidget;
@@ -21,7 +21,6 @@ class QPushButton;
 namespace zqx {
 
 class MessageSink;
-class RobotWorker;
 
 class RobotInfoDialog : public ModalDialog {
     Q_OBJECT
@@ -34,10 +33,11 @@ public:
         bool operator==(const Values&) const = default;
     };
 
-    // `connectedPort`: the robot port while connected, else nullptr (the window then opens the
-    // port with `open`). `wrongKind`: the connect sequence found a board of the wrong kind.
-    RobotInfoDialog(SerialPort* connectedPort, PortOpener open, bool wrongKind,
-                    MessageSink& messages, QWidget* parent = nullptr);
+    // `runner`: the owner of the robot link; while it is connected the board is read through its
+    // port, else the window opens the port with `open`. `wrongKind`: the connect sequence found
+    // a board of the wrong kind.
+    RobotInfoDialog(ProcedureRunner& runner, PortOpener open, bool wrongKind, MessageSink& messages,
+                    QWidget* parent = nullptr);
 
     void setValues(const Values& values);
     Values values() const;
@@ -55,10 +55,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    SerialPort* m_connectedPort;
+    ProcedureRunner& m_runner;
     PortOpener m_open;
     MessageSink& m_messages;
-    RobotWorker* m_worker;
     Values m_values;
     BoardInfoBlocks m_blocks;
     bool m_readOnShow = true;

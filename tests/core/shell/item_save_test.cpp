@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/base/captions.h"
 #include "core/model/motion_file.h"
@@ -109,6 +113,130 @@ TEST(ItemSaveTest, ScenarioIsWrittenAndItsMarkCleared) {
     EXPECT_EQ(Names(project.ScenarioList), std::vector<std::string>{"show.sce"});
     EXPECT_EQ(state.Marks(), kMarkMotion);
     EXPECT_TRUE(fs::exists(path));
+}
+
+// The save flow of the three kinds, each with a pose, motion or scenario that writes.
+struct FlowCase {
+    SavedItemKind kind;
+    const char* folder;  // the kind's sub-folder of the project folder
+    const char* file;
+    int titleCaption;
+    int filterCaption;
+    std::uint32_t mark;  // the change mark a save clears
+    ItemSaveStatus writeFailure;
+};
+
+const std::vector<FlowCase> kFlowCases{
+    {SavedItemKind::Pose, "Pose", "stand.pos", caption::kSavePose, caption::kPoseFileFilter,
+     kMarkPose2, ItemSaveStatus::SavePoseFailed},
+    {SavedItemKind::Motion, "Motion", "walk.mtn", caption::kSaveMotion, caption::kMotionFileFilter,
+     kMarkMotion, ItemSaveStatus::SaveMotionFailed},
+    {SavedItemKind::Scenario, "Scenario", "show.sce", caption::kSaveScenario,
+     caption::kScenarioFileFilter, kMarkScenario, ItemSaveStatus::SaveScenarioFailed},
+};
+
+// One item of every kind; the pose stands in slot 2.
+struct Items {
+    CPoseData pose = TwoServoPose();
+    CMotionData motion;
+    CScenarioData scenario;
+
+    Items() {
+        EXPECT_EQ(LoadMotion(fs::path(ZQX_FIXTURES_DIR) / "model" / "walk.mtn", motion),
+                  MotionFileStatus::Ok);
+        scenario.Append({0, 0, 30, "walk.mtn"});
+    }
+    SavedItem Of(SavedItemKind kind) const {
+        switch (kind) {
+            case SavedItemKind::Pose:
+                return SavedItem::Pose(&pose, 2);
+            case SavedItemKind::Motion:
+                return SavedItem::Motion(&motion);
+            case SavedItemKind::Scenario:
+                break;
+        }
+        return SavedItem::Scenario(&scenario);
+    }
+};
+
+const CFileListData& ListOf(const CProjectData& project, SavedItemKind kind) {
+    switch (kind) {
+        case SavedItemKind::Pose:
+            return project.PoseList;
+        case SavedItemKind::Motion:
+            return project.MotionList;
+        case SavedItemKind::Scenario:
+            break;
+    }
+    return project.ScenarioList;
+}
+
+TEST(ItemSaveFlowTest, AsksInTheKindsFolderWritesListsAndClearsTheMark) {
+    const Items items;
+    for (const FlowCase& c : kFlowCases) {
+        SCOPED_TRACE(c.file);
+        test::ScratchDir dir;
+        CProjectData project;
+        project.SetProjectFolder(dir.Path());
+        fs::create_directories(dir.Path() / c.folder);
+        MainState state;
+        state.SetMark(kAllMarks);
+        std::vector<ItemSaveDialog> asked;
+        const fs::path path = dir.Path() / c.folder / c.file;
+        const ItemSaveStatus status = SaveItemFlow(
+            items.Of(c.kind), project, state,
+            [&](const ItemSaveDialog& dialog) -> std::optional<fs::path> {
+                asked.push_back(dialog);
+                return path;
+            },
+            kDate);
+        EXPECT_EQ(status, ItemSaveStatus::Ok);
+        EXPECT_EQ(asked, (std::vector<ItemSaveDialog>{
+                             {dir.Path() / c.folder, c.titleCaption, c.filterCaption}}));
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_EQ(Names(ListOf(project, c.kind)), std::vector<std::string>{c.file});
+        EXPECT_EQ(state.Marks(), kAllMarks & ~c.mark);
+    }
+}
+
+TEST(ItemSaveFlowTest, NothingIsAskedOrWrittenWithoutItemOrFolderOrChoice) {
+    const Items items;
+    for (const FlowCase& c : kFlowCases) {
+        SCOPED_TRACE(c.file);
+        test::ScratchDir dir;
+        MainState state;
+        state.SetMark(kAllMarks);
+        int asks = 0;
+        const ItemPathChooser cancel = [&](const ItemSaveDialog&) -> std::optional<fs::path> {
+            ++asks;
+            return std::nullopt;
+        };
+        CProjectData noFolder;
+        EXPECT_EQ(SaveItemFlow(items.Of(c.kind), noFolder, state, cancel, kDate),
+                  ItemSaveStatus::NoProjectFolder);
+        CProjectData project;
+        project.SetProjectFolder(dir.Path());
+        SavedItem missing = items.Of(c.kind);
+        missing.pose = nullptr;
+        missing.motion = nullptr;
+        missing.scenario = nullptr;
+        EXPECT_EQ(SaveItemFlow(missing, project, state, cancel, kDate),
+                  ItemSaveStatus::NothingToSave);
+        EXPECT_EQ(asks, 0);
+        EXPECT_EQ(SaveItemFlow(items.Of(c.kind), project, state, cancel, kDate),
+                  ItemSaveStatus::Cancelled);
+        EXPECT_EQ(asks, 1);
+        // A file in a folder that does not exist: the kind's own failure.
+        EXPECT_EQ(
+            SaveItemFlow(
+                items.Of(c.kind), project, state,
+                [&](const ItemSaveDialog&) { return std::optional(dir.Path() / "no" / c.file); },
+                kDate),
+            c.writeFailure);
+        EXPECT_TRUE(ListOf(project, c.kind).Empty());
+        EXPECT_EQ(state.Marks(), kAllMarks);
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
+    }
 }
 
 TEST(ItemSaveTest, FiltersPerKind) {

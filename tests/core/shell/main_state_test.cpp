@@ -98,6 +98,37 @@ TEST(MainStateTest, EnablingRulesByModeSlotAndConnection) {
     }
 }
 
+// The zoom buttons of both canvases go with their own pane's mode, whatever the connection, the
+// selected row or the other pane's mode.
+TEST(MainStateTest, EachCanvasZoomsOnlyInItsOwnEditingMode) {
+    struct Case {
+        EditMode mode;
+        bool motionZoom;
+        bool scenarioZoom;
+    };
+    const std::vector<Case> cases{
+        {EditMode::None, false, false},
+        {EditMode::PoseEditor, false, false},
+        {EditMode::Trimming, false, false},
+        {EditMode::MotionEditor, true, false},
+        {EditMode::ScenarioEditor, false, true},
+        {EditMode::MotionPlaying, false, false},
+        {EditMode::ScenarioPlaying, false, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool connected : {false, true}) {
+            MainState state = StateIn(c.mode, connected);
+            state.SelectServoRow(1, false);
+            const EnabledControls e = ComputeEnabling(state);
+            EXPECT_EQ(e.motionZoom, c.motionZoom) << static_cast<int>(c.mode) << connected;
+            EXPECT_EQ(e.scenarioZoom, c.scenarioZoom) << static_cast<int>(c.mode) << connected;
+            // A zoom button is never enabled while its pane's commands are not.
+            EXPECT_EQ(e.motionZoom, e.motionCommands);
+            EXPECT_EQ(e.scenarioZoom, e.scenarioCommands);
+        }
+    }
+}
+
 TEST(MainStateTest, ARowNotInUseDisablesTheServoFieldsOnly) {
     MainState state = StateIn(EditMode::PoseEditor, true);
     state.SelectServoRow(2, false);

@@ -316,5 +316,166 @@ TEST(NewProjectWindowTest, OpeningInBothModes) {
     EXPECT_EQ(setting.projectName, "robot");
 }
 
+// ---- formatting from the window ----
+
+// The open project: servos 1, 2, 3 with punch 6, maximum torque 80, acceleration time 10 and
+// slopes 30/31, id 42; renewing draws 555.
+struct FormatFixture {
+    CProjectData project{[] { return 555u; }};
+    NewProjectWindowValues values;
+
+    FormatFixture() {
+        project.ProjectId = 42;
+        CServoTable& table = project.EnsureServoTable();
+        for (int id = 1; id <= 3; ++id) {
+            CServoParamData row;
+            row.Id = id;
+            row.Punch = 6;
+            row.Torq = 80;
+            row.Time = 10;
+            row.Slo = 30;
+            row.RevSlo = 31;
+            table.Append(row);
+        }
+        table.Count = 3;
+        values = Values({1, 2, 3});
+        values.mode = NewProjectMode::ProjectSetting;
+        for (int i = 0; i < 3; ++i) {
+            values.rows[static_cast<std::size_t>(i)] = table.Rows()[static_cast<std::size_t>(i)];
+        }
+    }
+
+    // Prepares the format of the listed rows as the window does.
+    FormatPreparation Prepare() {
+        CProjectData image = FormatImageOf(values, project, [] { return 777u; });
+        RecordingReporter reporter;
+        return PrepareFormat(image, values.settingsChanged, 115200, reporter);
+    }
+};
+
+// What the servos of a format report: servo k has punch 10 + k and so on.
+std::vector<ServoRowValues> ReadValues(int count) {
+    std::vector<ServoRowValues> values;
+    for (int k = 0; k < count; ++k) {
+        values.push_back({ServoValuesSource::Board, 10 + k, 100 - k, 20 + k, 32, 33});
+    }
+    return values;
+}
+
+FormatResult Completed(int servos) {
+    FormatResult result;
+    result.status = FormatStatus::Ok;
+    result.servoValues = ReadValues(servos);
+    result.headerWritten = true;
+    result.boardAnswered = true;
+    return result;
+}
+
+TEST(NewProjectWindowFormatTest, TheImageIsTheListedRowsWithTheProjectsIdentity) {
+    FormatFixture f;
+    f.project.FixedId = 9;
+    f.values.servoCount = 2;
+    f.values.rows[1].Part = "Knee";
+    const CProjectData image = FormatImageOf(f.values, f.project);
+    EXPECT_EQ(image.ProjectId, 42);
+    EXPECT_EQ(image.FixedId, 9);
+    ASSERT_NE(image.ServoTable(), nullptr);
+    EXPECT_EQ(image.ServoTable()->Size(), 2u);
+    EXPECT_EQ(image.ServoTable()->Count, 2);
+    EXPECT_EQ(image.ServoTable()->Rows()[1].Part, "Knee");
+    // Preparing draws a new id for the image only: the project keeps its id until the format
+    // completed.
+    f.project.FixedId = 0;
+    f.values.settingsChanged = true;
+    const FormatPreparation prep = f.Prepare();
+    EXPECT_TRUE(prep.projectIdRenewed);
+    EXPECT_EQ(prep.plan.projectId, 777);
+    EXPECT_EQ(f.project.ProjectId, 42);
+}
+
+// The values read and the new id reach the project together when the format completed, before
+// and whatever the window's closing: Close then needs no Make to keep them.
+TEST(NewProjectWindowFormatTest, ACompletedFormatHandsTheValuesAndTheIdToTheProject) {
+    FormatFixture f;
+    f.values.settingsChanged = true;
+    const FormatPreparation prep = f.Prepare();
+    const FormatHandOver handOver = HandOverFormat(f.values, prep, Completed(3), f.project);
+    EXPECT_EQ(handOver, (FormatHandOver{true, true, true}));
+    EXPECT_EQ(f.project.ProjectId, 777);
+    const std::vector<ServoRowValues> read = ReadValues(3);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const CServoParamData& row = f.project.ServoTable()->Rows()[k];
+        EXPECT_EQ(ServoValuesKept(row), ServoValuesKept(f.values.rows[k])) << k;
+        EXPECT_EQ(row.Punch, read[k].Punch) << k;
+        EXPECT_EQ(row.Torq, read[k].Torq) << k;
+        EXPECT_EQ(row.Time, read[k].Time) << k;
+        EXPECT_EQ(row.Slo, read[k].Slo) << k;
+        EXPECT_EQ(row.RevSlo, read[k].RevSlo) << k;
+    }
+    EXPECT_TRUE(f.values.boardFormatted);
+    EXPECT_FALSE(f.values.settingsChanged);
+    EXPECT_TRUE(f.values.idChanged);
+    // Closed without Make: the project keeps what the board got.
+    EXPECT_EQ(Close(f.values).action, CloseAction::AskToDiscard);
+    EXPECT_EQ(f.project.ProjectId, 777);
+}
+
+TEST(NewProjectWindowFormatTest, TheProjectRowsTakeTheValuesOfTheirServoIds) {
+    FormatFixture f;
+    // The window lists servo 3 first and servo 9 (not in the project) instead of servo 2.
+    f.values.rows[0].Id = 3;
+    f.values.rows[1].Id = 9;
+    f.values.rows[2].Id = 1;
+    const FormatPreparation prep = f.Prepare();
+    EXPECT_FALSE(prep.projectIdRenewed);
+    const FormatHandOver handOver = HandOverFormat(f.values, prep, Completed(3), f.project);
+    EXPECT_EQ(handOver, (FormatHandOver{true, true, true}));
+    EXPECT_EQ(f.project.ProjectId, 42);
+    const std::vector<CServoParamData>& rows = f.project.ServoTable()->Rows();
+    EXPECT_EQ(rows[0].Punch, 12);  // servo 1: the window's third row
+    EXPECT_EQ(rows[1].Punch, 6);   // servo 2: not formatted, unchanged
+    EXPECT_EQ(rows[1].Torq, 80);
+    EXPECT_EQ(rows[2].Punch, 10);  // servo 3: the window's first row
+    EXPECT_FALSE(f.values.idChanged);
+    // Formatting again with the same values changes nothing more.
+    EXPECT_FALSE(HandOverFormat(f.values, prep, Completed(3), f.project).projectChanged);
+}
+
+TEST(NewProjectWindowFormatTest, AFormatThatDidNotCompleteLeavesTheProject) {
+    struct Case {
+        const char* name;
+        FormatStatus status;
+        int servosRead;
+        bool headerWritten;
+    };
+    const std::vector<Case> cases{
+        {"servo 2 did not answer", FormatStatus::ServoUnconnected, 1, false},
+        {"the image was not acknowledged", FormatStatus::WriteFailed, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormatFixture f;
+        f.values.settingsChanged = true;
+        const FormatPreparation prep = f.Prepare();
+        FormatResult result;
+        result.status = c.status;
+        result.servoValues = ReadValues(c.servosRead);
+        result.headerWritten = c.headerWritten;
+        const FormatHandOver handOver = HandOverFormat(f.values, prep, result, f.project);
+        EXPECT_EQ(handOver, (FormatHandOver{c.headerWritten, false, false}));
+        EXPECT_EQ(f.project.ProjectId, 42);
+        for (const CServoParamData& row : f.project.ServoTable()->Rows()) {
+            EXPECT_EQ(row.Punch, 6);
+            EXPECT_EQ(row.Torq, 80);
+        }
+        // The window's rows show what was read; the next format draws the new id again.
+        EXPECT_EQ(f.values.rows[0].Punch, 10);
+        EXPECT_EQ(f.values.rows[2].Punch, c.servosRead == 3 ? 12 : 6);
+        EXPECT_TRUE(f.values.settingsChanged);
+        EXPECT_FALSE(f.values.idChanged);
+        EXPECT_EQ(f.values.boardFormatted, c.headerWritten);
+    }
+}
+
 }  // namespace
 }  // namespace zqx

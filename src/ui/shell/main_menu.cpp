@@ -1,0 +1,60 @@
+#include "ui/shell/main_menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/widgets/qt_text.h"
+
+namespace zqx {
+
+namespace {
+
+QString NameText(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+MainMenu::MainMenu(QMenuBar* bar) : QObject(bar), m_bar(bar) {}
+
+void MainMenu::Build() {
+    m_bar->clear();
+    m_actions.clear();
+    for (int m = 0; m < kMenuCount; ++m) {
+        const auto menu = static_cast<MenuId>(m);
+        m_menus[static_cast<std::size_t>(m)] = m_bar->addMenu(Caption(MenuTitleCaption(menu)));
+        m_menus[static_cast<std::size_t>(m)]->setObjectName(NameText(MenuName(menu)));
+    }
+    for (const MenuRow& row : MainMenuRows()) {
+        QMenu* menu = m_menus[static_cast<std::size_t>(row.menu)];
+        if (row.separatorBefore) {
+            menu->addSeparator();
+        }
+        QAction* action = menu->addAction(Caption(row.caption));
+        action->setObjectName(NameText(CommandName(row.command)));
+        action->setEnabled(CommandEnabled(row.command, EnabledControls{}).value_or(true));
+        connect(action, &QAction::triggered, this,
+                [this, command = row.command] { emit CommandTriggered(command); });
+        m_actions.emplace_back(row.command, action);
+    }
+}
+
+void MainMenu::ApplyEnabling(const EnabledControls& enabled) {
+    for (int m = 0; m < kMenuCount; ++m) {
+        QMenu* menu = m_menus[static_cast<std::size_t>(m)];
+        if (menu == nullptr) {
+            continue;
+        }
+        if (const std::optional<bool> on = MenuEnabled(static_cast<MenuId>(m), enabled)) {
+            menu->menuAction()->setEnabled(*on);
+        }
+    }
+    for (const auto& [command, action] : m_actions) {
+        if (const std::optional<bool> on = CommandEnabled(command, enabled)) {
+            action->setEnabled(*on);
+        }
+    }
+}
+
+}  // namespace zqx

@@ -1,0 +1,126 @@
+#include "core/shell/main_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/captions.h"
+
+namespace zqx {
+namespace {
+
+std::vector<Command> AllCommands() {
+    std::vector<Command> all;
+    for (int i = 0; i < kCommandCount; ++i) {
+        all.push_back(static_cast<Command>(i));
+    }
+    return all;
+}
+
+// A state with a project open in `mode` (None: no project).
+MainState StateIn(EditMode mode, bool connected) {
+    MainState state;
+    if (mode != EditMode::None) {
+        state.InstallProject();
+        state.SetMode(mode);
+    }
+    state.SetConnected(connected);
+    return state;
+}
+
+// The commands a user can run in `state`: a menu item of an enabled menu that is enabled
+// itself, or an enabled button; the names, in command order.
+std::vector<std::string> UsableCommands(const MainState& state) {
+    const EnabledControls e = ComputeEnabling(state);
+    std::vector<std::string> usable;
+    for (const Command command : AllCommands()) {
+        bool enabled = CommandEnabled(command, e).value_or(true);
+        for (const MenuRow& row : MainMenuRows()) {
+            if (row.command == command) {
+                enabled = enabled && MenuEnabled(row.menu, e).value_or(true);
+            }
+        }
+        if (enabled) {
+            usable.emplace_back(CommandName(command));
+        }
+    }
+    return usable;
+}
+
+TEST(MainCommandsTest, NamesAreDistinct) {
+    std::set<std::string_view> names;
+    for (const Command command : AllCommands()) {
+        EXPECT_FALSE(CommandName(command).empty()) << static_cast<int>(command);
+        EXPECT_TRUE(names.insert(CommandName(command)).second) << CommandName(command);
+    }
+    for (int m = 0; m < kMenuCount; ++m) {
+        EXPECT_TRUE(names.insert(MenuName(static_cast<MenuId>(m))).second);
+    }
+}
+
+// Menus are built in one pass: each menu's rows together, menus in bar order, no separator at
+// the top of a menu, each command once, every caption a menu text of its own menu's block.
+TEST(MainCommandsTest, TheMenuTableBuildsEachMenuInOnePass) {
+    std::set<Command> seen;
+    int previousMenu = -1;
+    for (const MenuRow& row : MainMenuRows()) {
+        const int menu = static_cast<int>(row.menu);
+        ASSERT_GE(menu, previousMenu) << CommandName(row.command);
+        if (menu != previousMenu) {
+            EXPECT_FALSE(row.separatorBefore) << CommandName(row.command);
+            EXPECT_EQ(menu, previousMenu + 1) << "a menu without items";
+        }
+        previousMenu = menu;
+        EXPECT_TRUE(seen.insert(row.command).second) << CommandName(row.command);
+        const int title = MenuTitleCaption(row.menu);
+        EXPECT_GT(row.caption, title) << CommandName(row.command);
+        EXPECT_LT(row.caption, title + 10) << CommandName(row.command);
+        EXPECT_EQ(LoadCaption(row.caption, Language::English).find("not found"), std::string::npos)
+            << row.caption;
+    }
+    EXPECT_EQ(previousMenu, kMenuCount - 1);
+}
+
+// Without a project only New Project, Load Project, Exit and the Help items are usable, with the
+// playback buttons that no rule governs; a project opens the project menus, and each editing
+// mode its own commands.
+TEST(MainCommandsTest, UsableCommandsFollowTheEnablingRules) {
+    using Names = std::vector<std::string>;
+    const Names alwaysThere = {"newProject", "loadProject", "exit", "manual", "about",
+                               "toTop",      "play",        "stop", "toEnd"};
+    EXPECT_EQ(UsableCommands(StateIn(EditMode::None, false)), alwaysThere);
+
+    const Names projectMenus = {"saveProject",    "robotProperty", "projectSetting", "groupSetting",
+                                "servoParameter", "analogMotion",  "jyroSetting",    "dataTransfer",
+                                "controller",     "gSensor",       "defaultSetting"};
+    auto with = [&](Names more) {
+        Names all = alwaysThere;
+        all.insert(all.end(), projectMenus.begin(), projectMenus.end());
+        all.insert(all.end(), more.begin(), more.end());
+        return std::set<std::string>(all.begin(), all.end());
+    };
+    auto usable = [](EditMode mode, bool connected) {
+        const Names names = UsableCommands(StateIn(mode, connected));
+        return std::set<std::string>(names.begin(), names.end());
+    };
+    EXPECT_EQ(usable(EditMode::PoseEditor, false),
+              with({"connect", "deleteFilename", "initPose", "savePose", "loadPose", "loadTC",
+                    "tempSave", "tempLoad"}));
+    EXPECT_EQ(usable(EditMode::MotionEditor, true),
+              with({"connect", "synch", "trimming", "transmission", "torqueOff", "torqueOn",
+                    "transferTrimFromFile", "saveTrimToFile", "deleteFilename", "motionZoomIn",
+                    "motionZoomOut", "addPose", "deletePose", "addOption", "deleteOption",
+                    "makePose", "saveMotion", "loadMotion", "runMotion"}));
+    EXPECT_EQ(usable(EditMode::ScenarioEditor, false),
+              with({"connect", "deleteFilename", "scenarioZoomIn", "scenarioZoomOut", "addMotion",
+                    "deleteMotion", "saveScenario", "loadScenario"}));
+    EXPECT_EQ(usable(EditMode::Trimming, true),
+              with({"trimming", "saveTrimming", "trimmingTransfer", "torqueOff", "torqueOn",
+                    "transferTrimFromFile", "saveTrimToFile"}));
+}
+
+}  // namespace
+}  // namespace zqx
