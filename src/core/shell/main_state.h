@@ -124,7 +124,12 @@ public:
 
     // --- Connection ---
     bool Connected() const { return m_connected; }
-    void SetConnected(bool connected) { m_connected = connected; }
+    // Losing the robot also switches synchronise off: nothing can follow the edits without it,
+    // and after the next connect the robot gets the whole pose only from "Synch ON".
+    void SetConnected(bool connected) {
+        m_connected = connected;
+        m_synchronised = m_synchronised && connected;
+    }
     bool Synchronised() const { return m_synchronised; }
     void SetSynchronised(bool synchronised) { m_synchronised = synchronised; }
     // The connect sequence found another project id on the board.

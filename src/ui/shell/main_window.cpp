@@ -554,8 +554,6 @@ void CZaziraDavaroZQX70Dlg::Disconnect() {
         return;
     }
     m_state.SetConnected(m_session.Connected());
-    // Nothing can follow the edits without a robot.
-    m_state.SetSynchronised(false);
     m_connection->Progress()->setValue(0);
     ApplyEnabling();
     ShowLinkMessages(*messages);

@@ -171,6 +171,18 @@ TEST(MainStateTest, MenusRadioAndCaptions) {
     EXPECT_FALSE(ComputeEnabling(state).trimFileItems);
 }
 
+TEST(MainStateTest, LosingTheRobotSwitchesSynchroniseOff) {
+    MainState state;
+    state.SetConnected(true);
+    state.SetSynchronised(true);
+    state.SetConnected(true);  // still connected: synchronise stays
+    EXPECT_TRUE(state.Synchronised());
+    state.SetConnected(false);
+    EXPECT_FALSE(state.Synchronised());
+    state.SetConnected(true);  // a new connect does not bring it back
+    EXPECT_FALSE(state.Synchronised());
+}
+
 TEST(MainStateTest, PaneClicksWithoutProjectDoNothing) {
     MainState state;
     for (Pane pane : {Pane::PoseEditor, Pane::MotionEditor, Pane::ScenarioEditor}) {
