@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
 #include "core/link/board_info.h"
 #include "core/link/connect_sequence.h"
@@ -167,7 +168,7 @@ TEST(BoardProceduresE2eTest, MissingServoIsNamedAfterMessage78) {
 
     EXPECT_EQ(c.result.status, ConnectStatus::Connected);
     EXPECT_EQ(c.result.missingIds, std::vector<int>{2});
-    EXPECT_EQ(c.reporter.Messages(), (std::vector<LinkMessage>{{78, "( 2 )"}}));
+    EXPECT_EQ(c.reporter.Messages(), (std::vector<LinkMessage>{{kMsgServosUnconnected, "( 2 )"}}));
     EXPECT_EQ(c.result.servoValues,
               (std::vector<ServoRowValues>{kSimServoValues, kReadBackDefaults, kSimServoValues}));
 }
@@ -183,7 +184,7 @@ TEST(BoardProceduresE2eTest, WrongBoardKindIsRefusedAndShownByTheInformationRead
     EXPECT_EQ(c.result.status, ConnectStatus::WrongKind);
     EXPECT_TRUE(c.result.wrongKind);
     EXPECT_EQ(c.result.port, nullptr);
-    EXPECT_EQ(c.reporter.MessageNumbers(), std::vector<int>{81});
+    EXPECT_EQ(c.reporter.MessageNumbers(), std::vector<int>{kMsgWrongRobotKind});
     EXPECT_TRUE(FramesOf(sim, "relay").empty());
 
     // The information window opens the port itself (the connect closed it) and closes it again.
@@ -213,9 +214,9 @@ TEST(BoardProceduresE2eTest, ProjectIdOnTheBoardIsCheckedAgainstTheProjects) {
         ConnectStatus status;
     };
     const Case cases[] = {
-        {5, 6, 84, ConnectStatus::Connected},
-        {1001, 6, 111, ConnectStatus::SimulatorProject},
-        {6, 1001, 112, ConnectStatus::Connected},
+        {5, 6, kMsgProjectIdDiffers, ConnectStatus::Connected},
+        {1001, 6, kMsgSimulatorProjectOnBoard, ConnectStatus::SimulatorProject},
+        {6, 1001, kMsgSimulatorProjectLoaded, ConnectStatus::Connected},
     };
     const CServoTable servos = Servos(1, kNoReadBackType);
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
@@ -25,9 +26,6 @@ namespace zqx::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMsgLoadProjectFailed = 2;
-constexpr int kMsgHexFailed = 60;
 
 constexpr std::string_view kUsageLines =
     "  image PROJECT [--bin OUT.bin] [--hex OUT.hex]\n"

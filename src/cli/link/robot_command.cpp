@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "cli/link/robot_trims_file.h"
+#include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/port_names.h"
@@ -115,19 +116,6 @@ constexpr int kCompliantMoveFrameSize = 18;
 constexpr int kCommitFrameSize = 8;
 constexpr int kOutputFrameSize = 14;
 constexpr int kAttentionFrameSize = 1;
-
-// Numbers of the message texts shown for failures.
-constexpr int kMsgTransferFailed = 56;
-constexpr int kMsgConnectFailed = 65;
-constexpr int kMsgCommunicationFailed = 67;
-constexpr int kMsgServoDataFailed = 68;
-constexpr int kMsgLedFailed = 69;
-constexpr int kMsgBuzzerFailed = 70;
-constexpr int kMsgAngleUnavailable = 71;
-constexpr int kMsgAngleFailed = 72;
-constexpr int kMsgIdOverlap = 74;
-constexpr int kMsgSetParamsFailed = 75;
-constexpr int kMsgChangeIdFailed = 76;
 
 // ---- texts ---------------------------------------------------------------------------------
 
@@ -517,7 +505,7 @@ std::optional<Action> ParseServoMove(ArgCursor& a) {
     }
     return [id = *id, angle = *angle, time = *time](Session& s) {
         return Sent(s, ServoMove(s.link, id, angle, time), kMoveFrameSize, ServoName(id) + " move",
-                    kMsgServoDataFailed);
+                    kMsgServoTransferFailed);
     };
 }
 
@@ -536,7 +524,7 @@ std::optional<Action> ParseServoMoveCompliant(ArgCursor& a) {
             punch = *punch, maxTorque = *maxTorque](Session& s) {
         return Sent(s,
                     ServoMoveCompliant(s.link, id, angle, time, slopeA, slopeB, punch, maxTorque),
-                    kCompliantMoveFrameSize, ServoName(id) + " move", kMsgServoDataFailed);
+                    kCompliantMoveFrameSize, ServoName(id) + " move", kMsgServoTransferFailed);
     };
 }
 
@@ -548,7 +536,7 @@ std::optional<Action> ParseServoTorque(ArgCursor& a) {
     }
     return [id = *id, mode = *mode](Session& s) {
         return Sent(s, ServoSetTorque(s.link, id, mode), kTorqueFrameSize,
-                    ServoName(id) + " torque", kMsgServoDataFailed);
+                    ServoName(id) + " torque", kMsgServoTransferFailed);
     };
 }
 
@@ -587,7 +575,7 @@ std::optional<Action> ParseServoPing(ArgCursor& a) {
         const ServoReplyStatus status = ServoPing(s.link, id, s.timeoutMs);
         if (status != ServoReplyStatus::Valid) {
             return Report(s, ExitOf(status), ServoName(id) + ": " + DescribeReply(s, status),
-                          Message(kMsgServoDataFailed));
+                          Message(kMsgServoTransferFailed));
         }
         s.out << ServoName(id) << " answered\n";
         return RobotExit::Ok;
@@ -622,7 +610,7 @@ std::optional<Action> ParseServoParams(ArgCursor& a) {
         if (reading.status != ParamsStatus::Ok) {
             return Report(s, ExitOf(reading.status),
                           ServoName(id) + " parameters: " + DescribeParams(s, reading.status),
-                          Message(kMsgServoDataFailed));
+                          Message(kMsgServoTransferFailed));
         }
         PrintParams(s.out, reading.params);
         return RobotExit::Ok;
@@ -750,7 +738,7 @@ std::optional<Action> ParseServoCommit(ArgCursor& a) {
     }
     return [id = *id](Session& s) {
         return Sent(s, ServoCommit(s.link, id), kCommitFrameSize, ServoName(id) + " commit",
-                    kMsgServoDataFailed);
+                    kMsgServoTransferFailed);
     };
 }
 
@@ -804,9 +792,10 @@ RobotExit SendInPackets(Session& s, const std::vector<ServoMultiEntry>& entries,
     for (std::size_t first = 0; first < all.size(); first += perPacket) {
         const std::size_t n = std::min(perPacket, all.size() - first);
         const int expected = bytesPerServo * static_cast<int>(n) + 8;
-        const RobotExit result = Sent(
-            s, send(s.link, all.subspan(first, n)), expected,
-            what + " (packet " + std::to_string(first / perPacket + 1) + ")", kMsgServoDataFailed);
+        const RobotExit result =
+            Sent(s, send(s.link, all.subspan(first, n)), expected,
+                 what + " (packet " + std::to_string(first / perPacket + 1) + ")",
+                 kMsgServoTransferFailed);
         if (result != RobotExit::Ok) {
             return result;
         }
@@ -911,13 +900,13 @@ RobotExit GetTrims(Session& s, RobotTrimValues& values) {
     const TrimReadStatus status = BoardGetTrims(s.link, bytes.data(), kTrimTableSize, s.timeoutMs);
     if (status == TrimReadStatus::TimedOut) {
         return Report(s, RobotExit::TimedOut, "reading the trims: " + NoAnswerText(s),
-                      Message(kMsgServoDataFailed));
+                      Message(kMsgServoTransferFailed));
     }
     if (status != TrimReadStatus::Complete) {
         return Report(s, RobotExit::BadAnswer,
                       "reading the trims: fewer than " + std::to_string(kTrimTableSize) +
                           " bytes within " + std::to_string(s.timeoutMs) + " ms",
-                      Message(kMsgServoDataFailed));
+                      Message(kMsgServoTransferFailed));
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
@@ -927,7 +916,7 @@ RobotExit GetTrims(Session& s, RobotTrimValues& values) {
 
 RobotExit ReloadTrims(Session& s) {
     return AckResult(s, BoardReloadTrims(s.link, s.timeoutMs), "reloading the trims",
-                     kMsgServoDataFailed);
+                     kMsgServoTransferFailed);
 }
 
 std::optional<Action> ParseTrims(ArgCursor& a) {
@@ -1014,7 +1003,7 @@ std::optional<Action> ParseTrims(ArgCursor& a) {
             bytes[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
         }
         return AckResult(s, BoardSetTrims(s.link, bytes.data(), kTrimTableSize, s.timeoutMs),
-                         "setting the trims", kMsgServoDataFailed);
+                         "setting the trims", kMsgServoTransferFailed);
     };
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/link/robot_command.h"
+#include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
 #include "core/link/board_info.h"
 #include "core/link/connect_sequence.h"
@@ -183,7 +184,7 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
     }
     std::unique_ptr<SerialPort> serial = OpenRobotPort(port.name, port.baud, 8, 0, port.ports);
     if (!serial) {
-        reporter.Message({65, {}});
+        reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);
     }
     // The board listens to memory writes only after the attention byte.
@@ -230,12 +231,13 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     }
     CPoseData pose;
     if (LoadPose(posePath, pose) != PoseStatus::Ok) {
-        err << "zqx70: " << posePath.string() << ": " << LinkMessageText({9, {}}) << "\n";
+        err << "zqx70: " << posePath.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
+            << "\n";
         return static_cast<int>(RobotExit::CannotRead);
     }
     std::unique_ptr<SerialPort> serial = OpenRobotPort(port.name, port.baud, 8, 0, port.ports);
     if (!serial) {
-        reporter.Message({65, {}});
+        reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);
     }
     ReverseTable reverse;
@@ -247,7 +249,7 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     if (BoardGetTrims(link, bytes.data(), kTrimTableSize, 1000) == TrimReadStatus::Complete) {
         inputs.trims = DecodeTrimTable(bytes);
     } else {
-        reporter.Message({68, {}});
+        reporter.Message({kMsgServoTransferFailed, {}});
         CloseRobotPort(serial);
         return static_cast<int>(RobotExit::TimedOut);
     }

@@ -6,6 +6,7 @@
 
 #include "cli/model/json_out.h"
 #include "cli/shell/exit_status.h"
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/model/file_io.h"
 #include "core/model/init_data.h"
@@ -248,12 +249,6 @@ std::string Failure(int status, const std::string& why, int messageNumber) {
     return "failed to load (status " + std::to_string(status) + "): " + why + ". " +
            GetUIText(messageNumber);
 }
-
-constexpr int kMsgLoadPoseFailed = 9;
-constexpr int kMsgLoadMotionFailed = 12;
-constexpr int kMsgLoadScenarioFailed = 19;
-constexpr int kMsgLoadTrimmingFailed = 26;
-constexpr int kMsgLoadProjectFailed = 2;
 
 FileReport ReadProjectFile(const fs::path& path) {
     FileReport report;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
@@ -18,12 +19,6 @@ namespace zqx {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMsgLoadPoseFailed = 9;
-constexpr int kMsgLoadMotionFailed = 12;
-constexpr int kMsgLoadScenarioFailed = 19;
-constexpr int kMsgMotionNotInSlot = 58;
-constexpr int kMsgNoDataPath = 79;
 
 constexpr std::int32_t kHeaderFlagMask = MotionSlot::kGSensor | MotionSlot::kTimeLink |
                                          MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink;

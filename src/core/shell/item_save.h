@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/message_numbers.h"
 #include "core/model/file_io.h"
 #include "core/model/file_list_data.h"
 #include "core/model/motion_data.h"
@@ -30,10 +31,10 @@ enum class SavedItemKind { Pose, Motion, Scenario };
 // Outcome of a save; the numbers are the message texts to show.
 enum class ItemSaveStatus : int {
     Ok = 0,
-    SavePoseFailed = 10,      // "Saving Pose Data failed."
-    SaveMotionFailed = 11,    // "Saving Motion Data failed."
-    SaveScenarioFailed = 18,  // "Saving Scenario Data failed."
-    NoProjectFolder = 79,     // "The data path has not be set. ..."
+    SavePoseFailed = kMsgSavePoseFailed,
+    SaveMotionFailed = kMsgSaveMotionFailed,
+    SaveScenarioFailed = kMsgSaveScenarioFailed,
+    NoProjectFolder = kMsgNoDataPath,
 };
 
 // The caption number of the save dialog's filter for the item (captions.h).

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/message_numbers.h"
 #include "core/model/trim_table.h"
 
 namespace zqx {
@@ -62,7 +63,7 @@ enum class Pane { PoseEditor, MotionEditor, ScenarioEditor };
 // Message numbers that MainState asks its caller to show (0: none).
 enum class MainMessage : int {
     None = 0,
-    NoEditInTrimming = 80,  // "You cannot edit it in Trimming Mode."
+    NoEditInTrimming = kMsgNoEditInTrimming,
 };
 
 // What a mode change requires of the caller.

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/captions.h"
+#include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/connect_sequence.h"
@@ -52,8 +53,6 @@ namespace {
 
 // Characters of the fields that show a six-character angle or threshold text ("+090.0").
 constexpr int kAngleTextCharacters = 6;
-// Text 36: the settings file could not be read.
-constexpr int kMsgSettingsFileError = 36;
 
 QPushButton* MakeButton(QWidget* parent = nullptr) {
     auto* button = new QPushButton(parent);

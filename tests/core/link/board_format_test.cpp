@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
@@ -338,7 +339,8 @@ TEST(RunFormatTest, ServoThatDoesNotAnswerEndsTheFormatBeforeAnyWrite) {
     const FormatResult r = rig.Run();
 
     EXPECT_EQ(r.status, FormatStatus::ServoUnconnected);
-    EXPECT_EQ(rig.reporter.Messages(), (std::vector<LinkMessage>{{78, "( 3 )"}}));
+    EXPECT_EQ(rig.reporter.Messages(),
+              (std::vector<LinkMessage>{{kMsgServosUnconnected, "( 3 )"}}));
     EXPECT_EQ(rig.reporter.Statuses().back(), "Format Error!!");
     EXPECT_EQ(rig.reporter.ProgressValues().back(), 0);
     EXPECT_EQ(rig.board.Count('E'), 0);
@@ -367,7 +369,7 @@ TEST(RunFormatTest, RefusedWriteEndsTheFormatWithMessage56) {
         const FormatResult r = rig.Run(c.options);
 
         EXPECT_EQ(r.status, FormatStatus::WriteFailed) << c.what;
-        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{56}) << c.what;
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgTransferFailed}) << c.what;
         EXPECT_EQ(rig.reporter.Statuses().back(), "Format Error!!") << c.what;
         EXPECT_EQ(rig.reporter.ProgressValues().back(), 0) << c.what;
         EXPECT_EQ(rig.board.Count('E'), c.writesSent) << c.what;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
 #include "support/scripted_port.h"
@@ -143,7 +144,7 @@ TEST(PoseSendTest, ServoWithoutPoseEntrySendsNothing) {
               PoseSendStatus::NoPoseEntry);
 
     EXPECT_TRUE(port.Writes().empty());
-    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{68});
+    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed});
 }
 
 TEST(PoseSendTest, ThirtyServosGoAsOneTorquePacketAndTwoMovePackets) {
@@ -215,7 +216,7 @@ TEST(PoseSendTest, FailuresReportMessage68) {
         EXPECT_EQ(SendTransmissionPose(RobotLink(&port, clock), rig.inputs, reporter),
                   PoseSendStatus::SendFailed)
             << c.what;
-        EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{68}) << c.what;
+        EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed}) << c.what;
     }
 }
 

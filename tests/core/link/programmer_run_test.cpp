@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "core/link/flash_image.h"
 #include "support/file_faults.h"
 #include "support/scratch_dir.h"
@@ -146,7 +147,7 @@ TEST_F(ProgrammerRunTest, SuccessfulTransferRunsTheProgrammerInTheProgramFolder)
     close(200);
 
     EXPECT_EQ(outcome.status, TransferStatus::Ok);
-    EXPECT_EQ(outcome.messageNumber, 55);
+    EXPECT_EQ(outcome.messageNumber, kMsgTransferDone);
     EXPECT_EQ(outcome.message, "Transfering Data is finished successfully.");
     EXPECT_EQ(clock.NowMs() - before, 500u);
     EXPECT_EQ(stages,
@@ -175,11 +176,12 @@ TEST_F(ProgrammerRunTest, ProgrammerOutcomesMapToTheirMessages) {
         int signal;
     };
     const Case cases[] = {
-        {"exit code 1", "exit 1", TransferStatus::ProgrammerFailed, 56, 1, 0},
-        {"exit code 3", "exit 3", TransferStatus::ProgrammerFailed, 56, 3, 0},
-        {"killed", "kill -9 $$", TransferStatus::ProgrammerFailed, 56, -1, 9},
-        {"missing programmer", nullptr, TransferStatus::CannotStart, 57, -1, 0},
-        {"not executable", "", TransferStatus::CannotStart, 57, -1, 0},
+        {"exit code 1", "exit 1", TransferStatus::ProgrammerFailed, kMsgTransferFailed, 1, 0},
+        {"exit code 3", "exit 3", TransferStatus::ProgrammerFailed, kMsgTransferFailed, 3, 0},
+        {"killed", "kill -9 $$", TransferStatus::ProgrammerFailed, kMsgTransferFailed, -1, 9},
+        {"missing programmer", nullptr, TransferStatus::CannotStart, kMsgCannotStartTransferTool,
+         -1, 0},
+        {"not executable", "", TransferStatus::CannotStart, kMsgCannotStartTransferTool, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +213,7 @@ TEST_F(ProgrammerRunTest, NoPortOrNoHexFileMeansNoRun) {
     ManualClock clock;
     const TransferOutcome noPort = TransferImage(m_image, "----------", Settings(), clock);
     EXPECT_EQ(noPort.status, TransferStatus::NoPort);
-    EXPECT_EQ(noPort.messageNumber, 61);
+    EXPECT_EQ(noPort.messageNumber, kMsgNoPort);
     EXPECT_EQ(noPort.message,
               "The COM Port is not selected.\nSelect it on the Initial Setting Window.");
     EXPECT_TRUE(fs::exists(noPort.hexPath));
@@ -223,7 +225,7 @@ TEST_F(ProgrammerRunTest, NoPortOrNoHexFileMeansNoRun) {
     const std::uint64_t before = clock.NowMs();
     const TransferOutcome noHex = TransferImage(m_image, "/dev/ttyACM0", Settings(), clock);
     EXPECT_EQ(noHex.status, TransferStatus::HexFailed);
-    EXPECT_EQ(noHex.messageNumber, 60);
+    EXPECT_EQ(noHex.messageNumber, kMsgHexFailed);
     EXPECT_EQ(noHex.message, "Creating the HEX file failed.");
     EXPECT_NE(noHex.hexStatus, HexStatus::Ok);
     EXPECT_EQ(clock.NowMs(), before);
