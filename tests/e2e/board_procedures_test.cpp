@@ -238,7 +238,7 @@ TEST(BoardProceduresE2eTest, TrimsAreSetReadAndReloadedFromTheStoredTable) {
     ASSERT_TRUE(sim.Ready()) << sim.Output();
     TrimTable stored{};
     TrimTable working{};
-    for (int k = 0; k < kTrimCount; ++k) {
+    for (int k = 0; k < kMaxServoCount; ++k) {
         stored[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(10 * k - 200);
         working[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(-k);
     }

@@ -8,7 +8,7 @@
 
 namespace zqx::cli {
 
-static_assert(std::tuple_size_v<RobotTrimValues> == kTrimCount);
+static_assert(std::tuple_size_v<RobotTrimValues> == kMaxServoCount);
 
 RobotTrimValuesLoad LoadRobotTrimValues(const std::filesystem::path& path) {
     RobotTrimValuesLoad load;

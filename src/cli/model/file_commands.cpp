@@ -364,7 +364,7 @@ FileReport ReadTrimming(const fs::path& path) {
             Failure(report.status, "the file cannot be opened", kMsgLoadTrimmingFailed);
         return report;
     }
-    report.summary = "trimming file read: 48 trims";
+    report.summary = "trimming file read: " + std::to_string(result.trims.size()) + " trims";
     return report;
 }
 

@@ -102,7 +102,7 @@ FormatPreparation PrepareFormat(CProjectData& project, bool settingsChanged, int
         reporter.Status(kStatusDuplicateId);
         return prep;
     }
-    if (servos.Size() > static_cast<std::size_t>(kMaxFormatServos)) {
+    if (servos.Size() > static_cast<std::size_t>(kMaxServoCount)) {
         prep.status = FormatStatus::TooManyServos;
         reporter.Status(GetUIText(kMsgFormatError));
         return prep;

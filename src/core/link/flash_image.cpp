@@ -48,7 +48,8 @@ constexpr std::size_t kImageServoCount = kImageHeaderArea;
 constexpr std::size_t kImageSlotCount = kImageHeaderArea + 2;
 constexpr std::size_t kImageProjectId = kImageHeaderArea + 4;
 
-constexpr std::size_t kBlockBytes = 2 * 48;  // one per-servo array of 16-bit values
+// One per-servo array of 16-bit values.
+constexpr std::size_t kBlockBytes = 2 * kMaxServoCount;
 
 class ImageBytes {
 public:
@@ -117,10 +118,10 @@ private:
             return Failed(FlashImageStatus::NoDataPath, kMsgNoDataPath, {});
         }
         const int n = ServoCount();
-        if (n > kFlashMaxServos) {
+        if (n > kMaxServoCount) {
             return FailedCapacity("The project has " + std::to_string(n) +
                                   " servos; the flash image holds at most " +
-                                  std::to_string(kFlashMaxServos) + ".");
+                                  std::to_string(kMaxServoCount) + ".");
         }
         m_result.servoCount = n;
         m_result.motionSlotCount = MotionSlotsForServoCount(n);

@@ -43,17 +43,17 @@ class CServoTable;
 
 // ---- frame bytes and sizes ----------------------------------------------------------------
 
-inline constexpr std::uint8_t kAck = 0x07;             // one-byte answer of success
-inline constexpr int kMaxRelayLength = 255;            // L of a relay frame is one byte
-inline constexpr int kMaxServosPerMovePacket = 24;     // whole-pose sends, per move packet
-inline constexpr int kServoStatusReplySize = 26;       // reply to flags 0x09
-inline constexpr int kServoLowBlockReplySize = 38;     // reply to flags 0x03 (addresses 0..29)
-inline constexpr int kServoHighBlockReplySize = 20;    // reply to flags 0x0B (addresses 30..41)
-inline constexpr int kNoAngleValue = 5555;             // present angle meaning "not available"
-inline constexpr int kBoardInfoBlock1Size = 40;        // first information block
-inline constexpr int kBoardInfoBlock2Size = 32;        // second information block
-inline constexpr int kTrimTableSize = 2 * kTrimCount;  // 48 signed 16-bit values
-inline constexpr int kMaxBoardWriteLength = 252;       // "E", n + 3: n + 3 must fit one byte
+inline constexpr std::uint8_t kAck = 0x07;                 // one-byte answer of success
+inline constexpr int kMaxRelayLength = 255;                // L of a relay frame is one byte
+inline constexpr int kMaxServosPerMovePacket = 24;         // whole-pose sends, per move packet
+inline constexpr int kServoStatusReplySize = 26;           // reply to flags 0x09
+inline constexpr int kServoLowBlockReplySize = 38;         // reply to flags 0x03 (addresses 0..29)
+inline constexpr int kServoHighBlockReplySize = 20;        // reply to flags 0x0B (addresses 30..41)
+inline constexpr int kNoAngleValue = 5555;                 // present angle meaning "not available"
+inline constexpr int kBoardInfoBlock1Size = 40;            // first information block
+inline constexpr int kBoardInfoBlock2Size = 32;            // second information block
+inline constexpr int kTrimTableSize = 2 * kMaxServoCount;  // signed 16-bit trims
+inline constexpr int kMaxBoardWriteLength = 252;           // "E", n + 3: n + 3 must fit one byte
 
 // ---- board memory map ---------------------------------------------------------------------
 

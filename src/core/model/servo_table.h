@@ -15,6 +15,9 @@
 
 namespace zqx {
 
+// The most servos a project, a pose and the board hold: one per servo-table row.
+inline constexpr int kMaxServoCount = 48;
+
 // One servo of the robot. Field names follow the columns of the servo parameter table file.
 struct CServoParamData {
     static constexpr std::size_t kNameMax = 4;    // short tag "S001"

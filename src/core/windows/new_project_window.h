@@ -35,7 +35,6 @@ enum class NewProjectMode { NewProject, ProjectSetting };
 
 inline constexpr int kNewProjectWorkingRows = CInitData::kTemplateRows;  // 60
 inline constexpr int kMinServoCount = 1;
-inline constexpr int kMaxServoCount = 48;
 
 // The choices of the "Baud Rate" combo, in order.
 inline constexpr std::array<std::int32_t, 9> kServoBaudRates{9600,  14400,  19200,  28800, 38400,
