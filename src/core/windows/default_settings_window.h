@@ -20,7 +20,7 @@
 
 namespace zqx {
 
-// The first item of the port combo is kNoPortName (core/link/port_names.h): no port.
+// The first item of the port combo is CProjectData::kNoComPort: no port.
 // COM1..COM64 follow it.
 inline constexpr int kComPortCount = 64;
 // The single baud rate the board speaks.
