@@ -2,14 +2,13 @@
 
 #include "cli/link/robot_procedures.h"
 
-#include <termios.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,7 +23,7 @@
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
-#include "core/link/serial_port_posix.h"
+#include "core/link/serial_port.h"
 #include "core/model/init_data.h"
 
 namespace zqx::cli {
@@ -80,42 +79,27 @@ constexpr std::string_view kRobotUsage =
     "  opened, 64 usage error, 66 the settings or trimming file cannot be read, 73 the trimming\n"
     "  file cannot be written.\n";
 
-// Option defaults and argument ranges.
+// Option defaults and argument ranges; the ranges of values are those of their wire fields.
 constexpr int kDefaultBaud = 115200;
 constexpr int kDefaultTimeoutMs = 1000;
 constexpr int kMaxTimeoutMs = 60000;
-constexpr int kAllServos = 255;
-constexpr int kMaxBusId = 254;
 // Angles are limited so that the angle and its negation (reversed servos) both fit a word.
-constexpr int kMaxAngleTenths = 32767;
-constexpr int kMaxGoalTime = 65535;
-constexpr int kMaxByte = 255;
-constexpr int kMinPunch = -32768;
-constexpr int kMaxPunch = 32767;
+constexpr int kMaxAngleTenths = std::numeric_limits<std::int16_t>::max();
+constexpr int kMaxGoalTime = std::numeric_limits<std::uint16_t>::max();
+constexpr int kMaxByte = std::numeric_limits<std::uint8_t>::max();
+constexpr int kMinPunch = std::numeric_limits<std::int16_t>::min();
+constexpr int kMaxPunch = std::numeric_limits<std::int16_t>::max();
 constexpr int kMaxTorquePercent = 100;
-constexpr int kMaxLedValue = 500;
-constexpr int kMaxTone = 4;
-constexpr int kMaxDuration = 32767;
-constexpr int kMaxTrim = 32767;
-constexpr int kMinTrim = -32768;
+constexpr int kMinTrim = std::numeric_limits<std::int16_t>::min();
+constexpr int kMaxTrim = std::numeric_limits<std::int16_t>::max();
 // move-multi values of entries that give none: one second, and the compliance values of the
 // standard servo type.
 constexpr int kDefaultMultiTime = 100;
 constexpr int kDefaultSlope = 32;
 constexpr int kDefaultPunch = 8;
-// Long packets: 8 bytes of frame around 3 bytes per servo must fit one relay frame.
-constexpr int kMaxServosPerTorquePacket = (kMaxRelayLength - 8) / 3;
 
 // How long the port stays open after the last frame that waits for no answer.
 constexpr int kCloseSettleMs = 100;
-
-// Bytes written by the frames that wait for no answer.
-constexpr int kTorqueFrameSize = 9;
-constexpr int kMoveFrameSize = 12;
-constexpr int kCompliantMoveFrameSize = 18;
-constexpr int kCommitFrameSize = 8;
-constexpr int kOutputFrameSize = 14;
-constexpr int kAttentionFrameSize = 1;
 
 // ---- texts ---------------------------------------------------------------------------------
 
@@ -471,7 +455,7 @@ Action AttentionAction(bool attention) {
 std::optional<Action> ParseLed(ArgCursor& a) {
     const std::optional<int> channel = a.TakeInt("the LED number", 1, 2);
     const std::optional<int> value = a.TakeInt("VALUE", 0, kMaxLedValue);
-    const std::optional<int> duration = a.TakeInt("DURATION", 0, kMaxDuration);
+    const std::optional<int> duration = a.TakeInt("DURATION", 0, kMaxOutputDuration);
     if (!a.Finish()) {
         return std::nullopt;
     }
@@ -484,7 +468,7 @@ std::optional<Action> ParseLed(ArgCursor& a) {
 
 std::optional<Action> ParseBuzzer(ArgCursor& a) {
     const std::optional<int> tone = a.TakeInt("TONE", 0, kMaxTone);
-    const std::optional<int> duration = a.TakeInt("DURATION", 0, kMaxDuration);
+    const std::optional<int> duration = a.TakeInt("DURATION", 0, kMaxOutputDuration);
     if (!a.Finish()) {
         return std::nullopt;
     }
@@ -497,20 +481,20 @@ std::optional<Action> ParseBuzzer(ArgCursor& a) {
 // ---- servo commands ------------------------------------------------------------------------
 
 std::optional<Action> ParseServoMove(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kAllServos);
+    const std::optional<int> id = a.TakeInt("ID", 1, kServoBroadcastId);
     const std::optional<int> angle = a.TakeAngle("ANGLE");
     const std::optional<int> time = a.TakeInt("TIME", 0, kMaxGoalTime);
     if (!a.Finish()) {
         return std::nullopt;
     }
     return [id = *id, angle = *angle, time = *time](Session& s) {
-        return Sent(s, ServoMove(s.link, id, angle, time), kMoveFrameSize, ServoName(id) + " move",
+        return Sent(s, ServoMove(s.link, id, angle, time), kMovePacketSize, ServoName(id) + " move",
                     kMsgServoTransferFailed);
     };
 }
 
 std::optional<Action> ParseServoMoveCompliant(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kAllServos);
+    const std::optional<int> id = a.TakeInt("ID", 1, kServoBroadcastId);
     const std::optional<int> angle = a.TakeAngle("ANGLE");
     const std::optional<int> time = a.TakeInt("TIME", 0, kMaxGoalTime);
     const std::optional<int> slopeA = a.TakeInt("SLOPE_A", 0, kMaxByte);
@@ -524,24 +508,24 @@ std::optional<Action> ParseServoMoveCompliant(ArgCursor& a) {
             punch = *punch, maxTorque = *maxTorque](Session& s) {
         return Sent(s,
                     ServoMoveCompliant(s.link, id, angle, time, slopeA, slopeB, punch, maxTorque),
-                    kCompliantMoveFrameSize, ServoName(id) + " move", kMsgServoTransferFailed);
+                    kCompliantMovePacketSize, ServoName(id) + " move", kMsgServoTransferFailed);
     };
 }
 
 std::optional<Action> ParseServoTorque(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kAllServos);
+    const std::optional<int> id = a.TakeInt("ID", 1, kServoBroadcastId);
     const std::optional<int> mode = a.TakeOnOff("the torque");
     if (!a.Finish()) {
         return std::nullopt;
     }
     return [id = *id, mode = *mode](Session& s) {
-        return Sent(s, ServoSetTorque(s.link, id, mode), kTorqueFrameSize,
+        return Sent(s, ServoSetTorque(s.link, id, mode), kTorquePacketSize,
                     ServoName(id) + " torque", kMsgServoTransferFailed);
     };
 }
 
 std::optional<Action> ParseServoAngle(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kMaxBusId);
+    const std::optional<int> id = a.TakeInt("ID", 1, kMaxServoId);
     if (!a.Finish()) {
         return std::nullopt;
     }
@@ -567,7 +551,7 @@ std::optional<Action> ParseServoAngle(ArgCursor& a) {
 }
 
 std::optional<Action> ParseServoPing(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kMaxBusId);
+    const std::optional<int> id = a.TakeInt("ID", 1, kMaxServoId);
     if (!a.Finish()) {
         return std::nullopt;
     }
@@ -601,7 +585,7 @@ void PrintParams(std::ostream& out, const ServoParamRecord& p) {
 }
 
 std::optional<Action> ParseServoParams(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kMaxBusId);
+    const std::optional<int> id = a.TakeInt("ID", 1, kMaxServoId);
     if (!a.Finish()) {
         return std::nullopt;
     }
@@ -642,7 +626,7 @@ struct ParamChange {
 };
 
 std::optional<Action> ParseServoSetParams(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kMaxBusId);
+    const std::optional<int> id = a.TakeInt("ID", 1, kMaxServoId);
     std::vector<ParamChange> changes;
     if (!a.Failed() && a.AtEnd()) {
         a.Fail("missing KEY=VALUE");
@@ -705,8 +689,8 @@ std::optional<Action> ParseServoSetParams(ArgCursor& a) {
 }
 
 std::optional<Action> ParseServoChangeId(ArgCursor& a) {
-    const std::optional<int> oldId = a.TakeInt("OLD", 1, kMaxBusId);
-    const std::optional<int> newId = a.TakeInt("NEW", 1, kMaxBusId);
+    const std::optional<int> oldId = a.TakeInt("OLD", 1, kMaxServoId);
+    const std::optional<int> newId = a.TakeInt("NEW", 1, kMaxServoId);
     if (oldId && newId && *oldId == *newId) {
         a.Fail("OLD and NEW are the same id");
     }
@@ -732,12 +716,12 @@ std::optional<Action> ParseServoChangeId(ArgCursor& a) {
 }
 
 std::optional<Action> ParseServoCommit(ArgCursor& a) {
-    const std::optional<int> id = a.TakeInt("ID", 1, kAllServos);
+    const std::optional<int> id = a.TakeInt("ID", 1, kServoBroadcastId);
     if (!a.Finish()) {
         return std::nullopt;
     }
     return [id = *id](Session& s) {
-        return Sent(s, ServoCommit(s.link, id), kCommitFrameSize, ServoName(id) + " commit",
+        return Sent(s, ServoCommit(s.link, id), kCommitPacketSize, ServoName(id) + " commit",
                     kMsgServoTransferFailed);
     };
 }
@@ -785,13 +769,13 @@ bool CheckUniqueIds(ArgCursor& a, const std::vector<ServoMultiEntry>& entries) {
 // Sends entries in packets of at most perPacket servos; stops at the first packet that could
 // not be written.
 RobotExit SendInPackets(Session& s, const std::vector<ServoMultiEntry>& entries,
-                        std::size_t perPacket, int bytesPerServo,
+                        std::size_t perPacket, int entrySize,
                         int (*send)(const RobotLink&, std::span<const ServoMultiEntry>),
                         const std::string& what) {
     const std::span<const ServoMultiEntry> all(entries);
     for (std::size_t first = 0; first < all.size(); first += perPacket) {
         const std::size_t n = std::min(perPacket, all.size() - first);
-        const int expected = bytesPerServo * static_cast<int>(n) + 8;
+        const int expected = entrySize * static_cast<int>(n) + kServoPacketOverhead;
         const RobotExit result =
             Sent(s, send(s.link, all.subspan(first, n)), expected,
                  what + " (packet " + std::to_string(first / perPacket + 1) + ")",
@@ -841,7 +825,7 @@ std::optional<Action> ParseMoveMulti(ArgCursor& a) {
             break;
         }
         ServoMultiEntry e;
-        e.Id = a.IntIn(parts[0], "ID", 1, kMaxBusId).value_or(0);
+        e.Id = a.IntIn(parts[0], "ID", 1, kMaxServoId).value_or(0);
         e.Angle = a.AngleIn(parts[1], "ANGLE").value_or(0);
         e.Time = parts.size() == 3 ? a.IntIn(parts[2], "TIME", 0, kMaxGoalTime).value_or(0)
                                    : defaultTime;
@@ -857,7 +841,8 @@ std::optional<Action> ParseMoveMulti(ArgCursor& a) {
         return std::nullopt;
     }
     return [entries](Session& s) {
-        return SendInPackets(s, entries, kMaxServosPerMovePacket, 9, ServoMoveMulti, "move-multi");
+        return SendInPackets(s, entries, kMaxServosPerMovePacket, kMoveMultiEntrySize,
+                             ServoMoveMulti, "move-multi");
     };
 }
 
@@ -876,7 +861,7 @@ std::optional<Action> ParseTorqueMulti(ArgCursor& a) {
             break;
         }
         ServoMultiEntry e;
-        e.Id = a.IntIn(parts[0], "ID", 1, kMaxBusId).value_or(0);
+        e.Id = a.IntIn(parts[0], "ID", 1, kMaxServoId).value_or(0);
         e.MaxTorque = a.IntIn(parts[1], "MAXTORQUE", 0, kMaxTorquePercent).value_or(0);
         e.TorqueMode = a.OnOffIn(parts[2], "the torque").value_or(0);
         entries.push_back(e);
@@ -888,8 +873,8 @@ std::optional<Action> ParseTorqueMulti(ArgCursor& a) {
         return std::nullopt;
     }
     return [entries](Session& s) {
-        return SendInPackets(s, entries, kMaxServosPerTorquePacket, 3, ServoSetTorqueMulti,
-                             "torque-multi");
+        return SendInPackets(s, entries, kMaxServosPerTorqueMulti, kTorqueMultiEntrySize,
+                             ServoSetTorqueMulti, "torque-multi");
     };
 }
 
@@ -1030,7 +1015,7 @@ std::optional<Action> ParseMemory(ArgCursor& a) {
     if (sub && *sub != "write") {
         a.Fail("unknown memory command " + Quoted(*sub));
     }
-    const std::optional<int> address = a.TakeInt("ADDRESS", 0, 0xFFFF);
+    const std::optional<int> address = a.TakeInt("ADDRESS", 0, kBoardMemorySize - 1);
     std::vector<std::uint8_t> data;
     if (!a.Failed() && a.AtEnd()) {
         a.Fail("missing HEX bytes");
@@ -1043,7 +1028,7 @@ std::optional<Action> ParseMemory(ArgCursor& a) {
         }
         data.insert(data.end(), bytes->begin(), bytes->end());
     }
-    if (!a.Failed() && *address + static_cast<std::int64_t>(data.size()) - 1 > 0xFFFF) {
+    if (!a.Failed() && *address + static_cast<std::int64_t>(data.size()) > kBoardMemorySize) {
         a.Fail(std::to_string(data.size()) + " bytes at " + std::to_string(*address) +
                " run past the end of board memory (0xFFFF)");
     }
@@ -1087,8 +1072,8 @@ bool ParseReversedList(ArgCursor& a, std::string_view list, RobotOptions& option
         const std::string_view firstText = item.substr(0, dash);
         const std::string_view lastText =
             dash == std::string_view::npos ? firstText : item.substr(dash + 1);
-        const std::optional<int> first = a.IntIn(firstText, "a reversed id", 1, kMaxBusId);
-        const std::optional<int> last = a.IntIn(lastText, "a reversed id", 1, kMaxBusId);
+        const std::optional<int> first = a.IntIn(firstText, "a reversed id", 1, kMaxServoId);
+        const std::optional<int> last = a.IntIn(lastText, "a reversed id", 1, kMaxServoId);
         if (!first || !last) {
             return false;
         }
@@ -1138,8 +1123,7 @@ std::optional<RobotOptions> ParseOptions(ArgCursor& a) {
         } else if (name == "--reversed") {
             ParseReversedList(a, *value, options);
         } else if (const std::optional<int> baud = a.IntIn(*value, "--baud", 1, 4000000)) {
-            termios probe{};
-            if (!ApplyLineFormat(probe, *baud, 8, kParityNone)) {
+            if (!IsStandardLineRate(*baud)) {
                 a.Fail("--baud " + *value + " is not a standard line rate");
             }
             options.baud = *baud;

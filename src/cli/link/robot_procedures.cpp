@@ -182,7 +182,8 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
     if (prepared.status != FormatStatus::Ok) {
         return static_cast<int>(RobotExit::Failed);
     }
-    std::unique_ptr<SerialPort> serial = OpenRobotPort(port.name, port.baud, 8, 0, port.ports);
+    std::unique_ptr<SerialPort> serial =
+        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
     if (!serial) {
         reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);
@@ -235,7 +236,8 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
             << "\n";
         return static_cast<int>(RobotExit::CannotRead);
     }
-    std::unique_ptr<SerialPort> serial = OpenRobotPort(port.name, port.baud, 8, 0, port.ports);
+    std::unique_ptr<SerialPort> serial =
+        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
     if (!serial) {
         reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);

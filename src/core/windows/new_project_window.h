@@ -153,8 +153,6 @@ std::string StepAngleField(std::string_view text, int step, std::int32_t typeCod
                            const ServoCatalogue& catalogue);
 
 inline constexpr std::string_view kErrorIdText = "ERROR:ID";
-inline constexpr int kMinServoId = 1;
-inline constexpr int kMaxServoId = 254;
 
 // The ID field loses focus: the ID read from the text when it is 1..254 and no other listed row
 // (other than `row`) uses it; nullopt otherwise (status line kErrorIdText, beep, focus back).

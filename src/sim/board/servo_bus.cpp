@@ -4,19 +4,6 @@ namespace zqx::sim {
 
 namespace {
 
-constexpr std::uint8_t kPacketMark0 = 0xFA;
-constexpr std::uint8_t kPacketMark1 = 0xAF;
-constexpr std::uint8_t kReplyMark0 = 0xFD;
-constexpr std::uint8_t kReplyMark1 = 0xDF;
-constexpr int kHeaderSize = 7;  // marker(2) id flags addr len count
-
-constexpr std::uint8_t kFlagWrite = 0x00;
-constexpr std::uint8_t kFlagReadLow = 0x03;
-constexpr std::uint8_t kFlagStatus = 0x09;
-constexpr std::uint8_t kFlagReadHigh = 0x0B;
-constexpr std::uint8_t kFlagCommit = 0x60;
-constexpr std::uint8_t kCommitAddress = 0xFF;
-
 // The memory block each reply flag returns.
 struct ReplyBlock {
     std::uint8_t flags;
@@ -24,9 +11,9 @@ struct ReplyBlock {
     int length;
 };
 constexpr ReplyBlock kReplyBlocks[] = {
-    {kFlagStatus, kServoAddrPresentAngle, 18},
-    {kFlagReadLow, 0, 30},
-    {kFlagReadHigh, 30, 12},
+    {kServoFlagsStatusReply, kServoAddrPresentAngle, 18},
+    {kServoFlagsLowBlockReply, 0, 30},
+    {kServoFlagsHighBlockReply, 30, 12},
 };
 
 const ReplyBlock* FindReplyBlock(std::uint8_t flags) {
@@ -68,7 +55,8 @@ SimServo* ServoBus::Find(int id) {
 
 std::vector<std::uint8_t> ServoBus::Transfer(const std::uint8_t* packet, int size,
                                              std::uint64_t nowMs) {
-    if (size < kHeaderSize + 1 || packet[0] != kPacketMark0 || packet[1] != kPacketMark1) {
+    if (size < kServoPacketHeaderSize + 1 || packet[0] != kServoPacketMark0 ||
+        packet[1] != kServoPacketMark1) {
         return {};
     }
     // The sum byte is the XOR of the bytes before it, so the XOR through the sum is 0.
@@ -77,11 +65,11 @@ std::vector<std::uint8_t> ServoBus::Transfer(const std::uint8_t* packet, int siz
     }
     const int length = packet[5];
     const int count = packet[6];
-    if (size - kHeaderSize - 1 != length * count) {
+    if (size - kServoPacketHeaderSize - 1 != length * count) {
         return {};
     }
-    if (packet[2] == 0) {
-        if (packet[3] == kFlagWrite) {
+    if (packet[2] == kLongPacketId) {
+        if (packet[3] == kServoFlagsWrite) {
             WriteLong(packet, nowMs);
         }
         return {};
@@ -97,7 +85,7 @@ void ServoBus::WriteLong(const std::uint8_t* packet, std::uint64_t nowMs) {
         return;
     }
     for (int k = 0; k < count; ++k) {
-        const std::uint8_t* entry = packet + kHeaderSize + k * length;
+        const std::uint8_t* entry = packet + kServoPacketHeaderSize + k * length;
         const int id = entry[0];
         for (Slot& slot : m_servos) {
             if (!slot.setup.missing && slot.servo.Id() == id) {
@@ -113,12 +101,13 @@ std::vector<std::uint8_t> ServoBus::HandleShort(const std::uint8_t* packet, std:
     const int address = packet[4];
     const int length = packet[5];
     const int count = packet[6];
-    const std::uint8_t* data = packet + kHeaderSize;
+    const std::uint8_t* data = packet + kServoPacketHeaderSize;
     const bool commit =
-        flags == kFlagCommit && address == kCommitAddress && length == 0 && count == 0;
+        flags == kServoFlagsCommit && address == kServoCommitAddress && length == 0 && count == 0;
     // A short packet carries its data once (count 1); with another count the data bytes the
     // length promises are not in the packet, so nothing is written.
-    const bool writes = (flags == kFlagWrite || flags == kFlagStatus) && length > 0 && count == 1;
+    const bool writes =
+        (flags == kServoFlagsWrite || flags == kServoFlagsStatusReply) && length > 0 && count == 1;
     const ReplyBlock* block = FindReplyBlock(flags);
     if (!commit && !writes && block == nullptr) {
         return {};
@@ -148,8 +137,8 @@ std::vector<std::uint8_t> ServoBus::HandleShort(const std::uint8_t* packet, std:
 
 std::vector<std::uint8_t> ServoBus::Reply(const Slot& slot, std::uint8_t flags, int address,
                                           int length, std::uint64_t nowMs) const {
-    std::vector<std::uint8_t> reply = {kReplyMark0,
-                                       kReplyMark1,
+    std::vector<std::uint8_t> reply = {kServoReplyMark0,
+                                       kServoReplyMark1,
                                        static_cast<std::uint8_t>(slot.servo.Id()),
                                        flags,
                                        static_cast<std::uint8_t>(address),

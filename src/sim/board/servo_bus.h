@@ -27,8 +27,6 @@
 
 namespace zqx::sim {
 
-inline constexpr std::uint8_t kServoBroadcastId = 255;
-
 // How one servo is put on the bus, faults included.
 struct ServoSetup {
     int id = 1;

@@ -10,7 +10,6 @@ constexpr std::uint16_t kCpuAtmega128 = 1;
 constexpr std::uint16_t kRomKb = 128;
 constexpr std::uint16_t kRamKb = 4;
 constexpr std::uint16_t kBoardCodeGyroBit = 4;
-constexpr std::uint16_t kOutputUnchanged = 0xFFFF;
 
 // Bits of a peripheral word in the second information block.
 constexpr std::uint32_t kOnBoard = 1u << 16;
@@ -45,7 +44,7 @@ std::uint16_t Word(const std::vector<std::uint8_t>& frame, int index) {
 SimBoard::SimBoard(const BoardSetup& setup, const std::vector<ServoSetup>& servos)
     : m_setup(setup), m_parser(true), m_bus(servos), m_memory(kBoardMemorySize, 0) {
     Put32(&m_memory[kProjectIdAddress], setup.projectId);
-    std::copy_n(m_memory.begin() + kStoredTrimAddress, kTrimBytes, m_workingTrims.begin());
+    std::copy_n(m_memory.begin() + kTrimTableAddress, kTrimTableSize, m_workingTrims.begin());
 }
 
 std::vector<std::uint8_t> SimBoard::Receive(const std::uint8_t* data, std::size_t count,
@@ -92,8 +91,8 @@ void SimBoard::Deliver(const std::vector<BoardFrame>& frames, std::uint64_t nowM
     }
 }
 
-std::array<std::uint8_t, kInfoBlock1Size + kInfoBlock2Size> SimBoard::InfoBlocks() const {
-    std::array<std::uint8_t, kInfoBlock1Size + kInfoBlock2Size> info{};
+std::array<std::uint8_t, kBoardInfoBlock1Size + kBoardInfoBlock2Size> SimBoard::InfoBlocks() const {
+    std::array<std::uint8_t, kBoardInfoBlock1Size + kBoardInfoBlock2Size> info{};
     std::uint8_t* first = info.data();
     Put16(first + 0, kCpuAtmega128);
     Put16(first + 2, m_setup.boardCode);
@@ -118,7 +117,7 @@ std::array<std::uint8_t, kInfoBlock1Size + kInfoBlock2Size> SimBoard::InfoBlocks
         kOnBoard | kSoundBuzzer,        // sound
     };
     for (int i = 0; i < 8; ++i) {
-        Put32(info.data() + kInfoBlock1Size + 4 * i, peripherals[i]);
+        Put32(info.data() + kBoardInfoBlock1Size + 4 * i, peripherals[i]);
     }
     return info;
 }
@@ -137,11 +136,12 @@ void SimBoard::Execute(const BoardFrame& frame, std::uint64_t nowMs,
             out.insert(out.end(), m_workingTrims.begin(), m_workingTrims.end());
             return;
         case FrameKind::SetTrims:
-            std::copy_n(bytes.begin() + 2, kTrimBytes, m_workingTrims.begin());
+            std::copy_n(bytes.begin() + 2, kTrimTableSize, m_workingTrims.begin());
             out.push_back(kAck);
             return;
         case FrameKind::ReloadTrims:
-            std::copy_n(m_memory.begin() + kStoredTrimAddress, kTrimBytes, m_workingTrims.begin());
+            std::copy_n(m_memory.begin() + kTrimTableAddress, kTrimTableSize,
+                        m_workingTrims.begin());
             out.push_back(kAck);
             return;
         case FrameKind::ReadInfo: {

@@ -29,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/link/protocol.h"
 #include "sim/board/servo_bus.h"
 #include "sim/boot/stk500.h"
 #include "sim/boot/stk500v2.h"
@@ -36,14 +37,8 @@
 
 namespace zqx::sim {
 
-inline constexpr std::uint8_t kAck = 0x07;
+// The answer to a memory write the board refuses (kAck, core/link/protocol.h, to one it takes).
 inline constexpr std::uint8_t kNak = 0x15;
-inline constexpr int kBoardMemorySize = 0x10000;
-inline constexpr int kProjectHeaderAddress = 8;
-inline constexpr int kProjectIdAddress = 12;
-inline constexpr int kStoredTrimAddress = 1792;
-inline constexpr int kInfoBlock1Size = 40;
-inline constexpr int kInfoBlock2Size = 32;
 
 // What the board reports about itself.
 struct BoardSetup {
@@ -86,8 +81,8 @@ public:
     void Disconnected(const std::vector<std::uint8_t>& unread, std::uint64_t nowMs);
 
     const std::vector<std::uint8_t>& Memory() const { return m_memory; }
-    const std::array<std::uint8_t, kTrimBytes>& WorkingTrims() const { return m_workingTrims; }
-    std::array<std::uint8_t, kInfoBlock1Size + kInfoBlock2Size> InfoBlocks() const;
+    const std::array<std::uint8_t, kTrimTableSize>& WorkingTrims() const { return m_workingTrims; }
+    std::array<std::uint8_t, kBoardInfoBlock1Size + kBoardInfoBlock2Size> InfoBlocks() const;
     const OutputState& Led1() const { return m_led1; }
     const OutputState& Led2() const { return m_led2; }
     const OutputState& Buzzer() const { return m_buzzer; }
@@ -112,7 +107,7 @@ private:
     Stk500BootLoader m_stk500{m_chip};
     Stk500v2BootLoader m_stk500v2{m_chip};
     std::vector<std::uint8_t> m_memory;
-    std::array<std::uint8_t, kTrimBytes> m_workingTrims{};
+    std::array<std::uint8_t, kTrimTableSize> m_workingTrims{};
     OutputState m_led1;
     OutputState m_led2;
     OutputState m_buzzer;

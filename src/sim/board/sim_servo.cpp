@@ -15,7 +15,6 @@ constexpr int kDefaultSlope = 32;
 constexpr int kDefaultPunch = 8;
 constexpr int kDefaultAccTime = 20;
 constexpr int kDefaultMaxTorque = 100;
-constexpr int kBroadcastId = 255;
 
 bool IsReadOnly(int address) {
     return address < kServoAddrId || address >= kServoAddrPresentAngle;
@@ -66,7 +65,7 @@ int SimServo::PhysicalAngle(std::uint64_t nowMs) const {
 }
 
 int SimServo::PresentAngle(std::uint64_t nowMs) const {
-    return m_reportsUnavailable ? kUnavailableAngle : PhysicalAngle(nowMs);
+    return m_reportsUnavailable ? kNoAngleValue : PhysicalAngle(nowMs);
 }
 
 int SimServo::ElapsedTicks(std::uint64_t nowMs) const {
@@ -85,7 +84,8 @@ void SimServo::Write(int address, const std::uint8_t* data, int count, std::uint
             break;
         }
         // Id 0 marks the multi-servo packet and 255 is the broadcast id: a servo never takes them.
-        const bool unusableId = target == kServoAddrId && (data[i] == 0 || data[i] == kBroadcastId);
+        const bool unusableId =
+            target == kServoAddrId && (data[i] == 0 || data[i] == kServoBroadcastId);
         if (!IsReadOnly(target) && !unusableId) {
             m_memory[target] = data[i];
         }

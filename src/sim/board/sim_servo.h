@@ -21,32 +21,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/link/protocol.h"
+
 namespace zqx::sim {
-
-inline constexpr int kServoMemorySize = 60;
-
-inline constexpr int kServoAddrModel = 0;
-inline constexpr int kServoAddrFirmware = 2;
-inline constexpr int kServoAddrId = 4;
-inline constexpr int kServoAddrReverse = 5;
-inline constexpr int kServoAddrBaud = 6;
-inline constexpr int kServoAddrMaxAngle = 8;
-inline constexpr int kServoAddrMinAngle = 10;
-inline constexpr int kServoAddrMarginA = 24;
-inline constexpr int kServoAddrMarginB = 25;
-inline constexpr int kServoAddrSlopeA = 26;
-inline constexpr int kServoAddrSlopeB = 27;
-inline constexpr int kServoAddrPunch = 28;
-inline constexpr int kServoAddrGoalAngle = 30;
-inline constexpr int kServoAddrGoalTime = 32;
-inline constexpr int kServoAddrAccTime = 34;
-inline constexpr int kServoAddrMaxTorque = 35;
-inline constexpr int kServoAddrTorqueMode = 36;
-inline constexpr int kServoAddrPresentAngle = 42;
-inline constexpr int kServoAddrPresentTime = 44;
-
-// The angle a servo reports when it cannot tell where it stands.
-inline constexpr int kUnavailableAngle = 5555;
 
 class SimServo {
 public:
@@ -61,7 +38,7 @@ public:
     // map read 0.
     std::vector<std::uint8_t> Read(int address, int count, std::uint64_t nowMs) const;
 
-    // Present angle in 0.1 deg as of nowMs (kUnavailableAngle when the servo is set to report
+    // Present angle in 0.1 deg as of nowMs (kNoAngleValue when the servo is set to report
     // no angle).
     int PresentAngle(std::uint64_t nowMs) const;
     void SetReportsUnavailableAngle(bool on) { m_reportsUnavailable = on; }

@@ -1,24 +1,10 @@
 #include "sim/link/frame_parser.h"
 
+#include "core/link/protocol.h"
 #include "sim/boot/stk500.h"
 #include "sim/boot/stk500v2.h"
 
 namespace zqx::sim {
-
-namespace {
-
-constexpr std::uint8_t kLeadAttention = '!';
-constexpr std::uint8_t kLeadResume = '#';
-constexpr std::uint8_t kLeadPing = 'A';
-constexpr std::uint8_t kLeadOutput = 'D';
-constexpr std::uint8_t kLeadWriteMemory = 'E';
-constexpr std::uint8_t kLeadTrims = 'F';
-constexpr std::uint8_t kLeadInfo = 'I';
-constexpr std::uint8_t kLeadRelay = 'S';
-constexpr std::uint8_t kLeadRelayWithReply = 'T';
-constexpr std::uint8_t kOutputLength = 0x0C;
-
-}  // namespace
 
 const char* FrameKindName(FrameKind kind) {
     switch (kind) {
@@ -114,23 +100,23 @@ void FrameParser::StartFrame(std::uint8_t lead, std::vector<BoardFrame>& frames)
         return;
     }
     switch (lead) {
-        case kLeadAttention:
-        case kLeadResume:
+        case kAttentionByte:
+        case kResumeByte:
             FlushDropped(frames);
             m_frame.assign(1, lead);
-            Complete(lead == kLeadAttention ? FrameKind::Attention : FrameKind::Resume, frames);
+            Complete(lead == kAttentionByte ? FrameKind::Attention : FrameKind::Resume, frames);
             return;
-        case kLeadPing:
-        case kLeadTrims:
-        case kLeadInfo:
+        case kPingLead:
+        case kTrimLead:
+        case kInfoLead:
             FlushDropped(frames);
             m_frame.assign(1, lead);
             m_state = State::SubCommand;
             return;
-        case kLeadOutput:
-        case kLeadWriteMemory:
-        case kLeadRelay:
-        case kLeadRelayWithReply:
+        case kOutputLead:
+        case kWriteMemoryLead:
+        case kRelayLead:
+        case kRelayWithReplyLead:
             FlushDropped(frames);
             m_frame.assign(1, lead);
             m_state = State::Length;
@@ -143,22 +129,22 @@ void FrameParser::StartFrame(std::uint8_t lead, std::vector<BoardFrame>& frames)
 
 void FrameParser::TakeSubCommand(std::uint8_t byte, std::vector<BoardFrame>& frames) {
     const std::uint8_t lead = m_frame[0];
-    if (lead == kLeadPing && byte == 0x00) {
+    if (lead == kPingLead && byte == kPingByte) {
         m_frame.push_back(byte);
         Complete(FrameKind::Ping, frames);
-    } else if (lead == kLeadInfo && byte == 'H') {
+    } else if (lead == kInfoLead && byte == kInfoReadByte) {
         m_frame.push_back(byte);
         Complete(FrameKind::ReadInfo, frames);
-    } else if (lead == kLeadTrims && (byte == 'G' || byte == 'R')) {
+    } else if (lead == kTrimLead && (byte == kTrimGetByte || byte == kTrimReloadByte)) {
         m_frame.push_back(byte);
-        Complete(byte == 'G' ? FrameKind::GetTrims : FrameKind::ReloadTrims, frames);
+        Complete(byte == kTrimGetByte ? FrameKind::GetTrims : FrameKind::ReloadTrims, frames);
     } else if (lead == stk500::kGetSync && byte == stk500::kSyncCrcEop) {
         m_frame.push_back(byte);
         Complete(FrameKind::Stk500, frames);
-    } else if (lead == kLeadTrims && byte == 'S') {
+    } else if (lead == kTrimLead && byte == kTrimSetByte) {
         m_frame.push_back(byte);
         m_kind = FrameKind::SetTrims;
-        ExpectBody(kTrimBytes, frames);
+        ExpectBody(kTrimTableSize, frames);
     } else {
         DropLead(byte, frames);
     }
@@ -166,19 +152,19 @@ void FrameParser::TakeSubCommand(std::uint8_t byte, std::vector<BoardFrame>& fra
 
 void FrameParser::TakeLength(std::uint8_t byte, std::vector<BoardFrame>& frames) {
     const std::uint8_t lead = m_frame[0];
-    if (lead == kLeadOutput && byte != kOutputLength) {
+    if (lead == kOutputLead && byte != kOutputLength) {
         DropLead(byte, frames);
         return;
     }
     m_frame.push_back(byte);
     switch (lead) {
-        case kLeadOutput:
+        case kOutputLead:
             m_kind = FrameKind::Output;
             break;
-        case kLeadWriteMemory:
+        case kWriteMemoryLead:
             m_kind = FrameKind::WriteMemory;
             break;
-        case kLeadRelay:
+        case kRelayLead:
             m_kind = FrameKind::Relay;
             break;
         default:

@@ -59,8 +59,6 @@ struct BoardFrame {
     std::vector<std::uint8_t> bytes;  // the whole frame, lead byte included
 };
 
-inline constexpr int kTrimBytes = 96;
-
 class FrameParser {
 public:
     // withBootLoader: the board's boot loader can be reached from the line (see above).
