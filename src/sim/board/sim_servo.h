@@ -2,7 +2,8 @@
 
 // One serial servo of the simulated bus: its memory map and its motion.
 //
-// The memory is a byte array of kServoMemorySize addresses, 16-bit values little-endian:
+// The memory is a byte array of kServoMemorySize addresses (the map and its kServoAddr names are
+// those of core/link/protocol.h), 16-bit values little-endian:
 //   0-1 model number (read only)        24 margin A (CW)      30-31 goal angle, signed 0.1 deg
 //   2   firmware version (read only)    25 margin B (CCW)     32-33 goal time, 10 ms units
 //   4   servo id                        26 slope A (CW)       34    acceleration time, ms
