@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "core/base/message_numbers.h"
-#include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
 #include "core/link/intel_hex.h"
@@ -216,8 +215,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         return Usage(err, "transfer: " + parsed.problem);
     }
     const fs::path settingsPath =
-        Option(parsed, "--settings")
-            .value_or((ProgramFolder() / std::string(CInitData::kFileName)).string());
+        Option(parsed, "--settings").value_or(SettingsFilePath().string());
 
     // The settings first: a broken settings file stops before anything is built or written.
     ServoCatalogue catalogue;

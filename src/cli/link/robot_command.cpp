@@ -18,7 +18,6 @@
 
 #include "cli/link/robot_trims_file.h"
 #include "core/base/message_numbers.h"
-#include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
@@ -1174,7 +1173,7 @@ std::optional<PortNameMap> LoadPorts(const RobotOptions& options, std::ostream& 
         }
         return std::move(load.map);
     }
-    return LoadPortNameMap(ProgramPath("", CInitData::kFileName)).map;
+    return LoadPortNameMap(SettingsFilePath()).map;
 }
 
 }  // namespace
