@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "cli/link/robot_trims_file.h"
+#include "core/base/decimal_text.h"
+#include "core/base/id_list.h"
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/link/port_names.h"
@@ -133,31 +135,9 @@ std::string ServoName(int id) {
 
 // ---- number parsing ------------------------------------------------------------------------
 
-// A decimal integer with an optional sign, or 0x followed by hexadecimal digits.
-std::optional<std::int64_t> ParseInteger(std::string_view text) {
-    int base = 10;
-    bool negative = false;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    // from_chars accepts neither a second sign nor an empty number; it reports overflow.
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
-}
-
+// A whole number (ParseWholeNumber) from min to max.
 std::optional<int> ParseIntIn(std::string_view text, int min, int max) {
-    const std::optional<std::int64_t> value = ParseInteger(text);
+    const std::optional<std::int64_t> value = ParseWholeNumber(text);
     if (!value || *value < min || *value > max) {
         return std::nullopt;
     }
@@ -219,8 +199,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-std::string RangeText(int min, int max) {
-    return "from " + std::to_string(min) + " to " + std::to_string(max);
+// "what must be an integer from min to max, not 'text'".
+std::string IntegerProblem(std::string_view what, int min, int max, std::string_view text) {
+    return std::string(what) + " must be an integer from " + std::to_string(min) + " to " +
+           std::to_string(max) + ", not " + Quoted(text);
 }
 
 // ---- argument cursor -----------------------------------------------------------------------
@@ -264,8 +246,7 @@ public:
     std::optional<int> IntIn(std::string_view text, std::string_view what, int min, int max) {
         const std::optional<int> value = ParseIntIn(text, min, max);
         if (!value) {
-            Fail(std::string(what) + " must be an integer " + RangeText(min, max) + ", not " +
-                 Quoted(text));
+            Fail(IntegerProblem(what, min, max, text));
         }
         return value;
     }
@@ -1064,25 +1045,21 @@ struct RobotOptions {
     bool help = false;
 };
 
-// "3,5,10-12": ids 1 to 254.
-bool ParseReversedList(ArgCursor& a, std::string_view list, RobotOptions& options) {
-    for (const std::string_view item : Split(list, ',')) {
-        const std::size_t dash = item.find('-', 1);
-        const std::string_view firstText = item.substr(0, dash);
-        const std::string_view lastText =
-            dash == std::string_view::npos ? firstText : item.substr(dash + 1);
-        const std::optional<int> first = a.IntIn(firstText, "a reversed id", 1, kMaxServoId);
-        const std::optional<int> last = a.IntIn(lastText, "a reversed id", 1, kMaxServoId);
-        if (!first || !last) {
+// "3,5,10-12": servo ids.
+bool ParseReversedList(ArgCursor& a, std::string_view text, RobotOptions& options) {
+    const IdList list = ParseIdList(text, kMinServoId, kMaxServoId);
+    switch (list.error) {
+        case IdListError::None:
+            break;
+        case IdListError::BadId:
+            a.Fail(IntegerProblem("a reversed id", kMinServoId, kMaxServoId, list.where));
             return false;
-        }
-        if (*last < *first) {
-            a.Fail("the reversed range " + Quoted(item) + " runs backwards");
+        case IdListError::Backwards:
+            a.Fail("the reversed range " + Quoted(list.where) + " runs backwards");
             return false;
-        }
-        for (int id = *first; id <= *last; ++id) {
-            options.reversed[static_cast<std::size_t>(id)] = 1;
-        }
+    }
+    for (const int id : list.ids) {
+        options.reversed[static_cast<std::size_t>(id)] = 1;
     }
     return true;
 }

@@ -8,6 +8,10 @@
 #include <set>
 #include <string_view>
 
+#include "core/base/decimal_text.h"
+#include "core/base/id_list.h"
+#include "core/model/servo_table.h"
+
 namespace zqx::sim {
 
 const char* const kSimUsage =
@@ -67,8 +71,6 @@ cannot be written at exit, 64 for a usage error.
 
 namespace {
 
-constexpr int kMinServoId = 1;
-constexpr int kMaxServoId = 254;
 constexpr int kMaxLateMs = 60000;
 
 constexpr std::string_view kOptionNames[] = {
@@ -86,62 +88,46 @@ bool IsOption(std::string_view name) {
     return false;
 }
 
-// base 10, 16 (an optional 0x prefix) or 0 (decimal, or hexadecimal after 0x).
-std::optional<std::uint64_t> ParseUnsigned(std::string_view text, int base) {
-    const bool hexPrefix = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if (hexPrefix && (base == 0 || base == 16)) {
-        text.remove_prefix(2);
-        base = 16;
-    } else if (base == 0) {
-        base = 10;
-    }
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-    if (text.empty() || ec != std::errc() || ptr != end) {
+// A whole number (ParseWholeNumber) from lo to hi.
+std::optional<std::uint64_t> ParseInRange(std::string_view text, std::uint64_t lo,
+                                          std::uint64_t hi) {
+    const std::optional<std::int64_t> value = ParseWholeNumber(text);
+    if (!value || *value < 0 || static_cast<std::uint64_t>(*value) < lo ||
+        static_cast<std::uint64_t>(*value) > hi) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<std::uint64_t>(*value);
 }
 
-std::optional<std::uint64_t> ParseInRange(std::string_view text, int base, std::uint64_t lo,
-                                          std::uint64_t hi) {
-    const auto value = ParseUnsigned(text, base);
-    if (!value || *value < lo || *value > hi) {
+// Hexadecimal digits, with or without 0x, up to FFFF (a model number).
+std::optional<int> ParseModel(std::string_view text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+    }
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
+    if (text.empty() || ec != std::errc() || ptr != end || value > 0xFFFF) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 std::optional<int> ParseServoId(std::string_view text) {
-    const auto id = ParseInRange(text, 10, kMinServoId, kMaxServoId);
+    const auto id = ParseInRange(text, kMinServoId, kMaxServoId);
     if (!id) {
         return std::nullopt;
     }
     return static_cast<int>(*id);
 }
 
-// "1-20", "1,2,5", "1-4,9": ids 1..254.
-std::optional<std::set<int>> ParseIdList(std::string_view text) {
-    std::set<int> ids;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        const std::size_t dash = item.find('-');
-        const auto first = ParseServoId(item.substr(0, dash));
-        const auto last =
-            dash == std::string_view::npos ? first : ParseServoId(item.substr(dash + 1));
-        if (!first || !last || *last < *first) {
-            return std::nullopt;
-        }
-        for (int id = *first; id <= *last; ++id) {
-            ids.insert(id);
-        }
-        if (comma == std::string_view::npos) {
-            return ids;
-        }
-        text.remove_prefix(comma + 1);
+// "1-20", "1,2,5", "1-4,9": servo ids.
+std::optional<std::set<int>> ParseServoIds(std::string_view text) {
+    const IdList list = ParseIdList(text, kMinServoId, kMaxServoId);
+    if (list.error != IdListError::None) {
+        return std::nullopt;
     }
+    return std::set<int>(list.ids.begin(), list.ids.end());
 }
 
 // Options that name servos, checked against the bus once every option is read.
@@ -179,7 +165,7 @@ private:
 
 std::optional<std::uint64_t> Parser::Number(const std::string& name, const std::string& value,
                                             std::uint64_t hi) {
-    const auto number = ParseInRange(value, 0, 0, hi);
+    const auto number = ParseInRange(value, 0, hi);
     if (!number) {
         Fail(name + " takes a number from 0 to " + std::to_string(hi) + ", not \"" + value + "\"");
     }
@@ -197,7 +183,7 @@ bool Parser::Fault(const std::string& value) {
         return true;
     }
     if (kind == "late-answer" && hasArgument) {
-        const auto ms = ParseInRange(argument, 10, 1, kMaxLateMs);
+        const auto ms = ParseInRange(argument, 1, kMaxLateMs);
         if (!ms) {
             return Fail("late-answer takes milliseconds from 1 to 60000, not \"" + argument + "\"");
         }
@@ -205,7 +191,7 @@ bool Parser::Fault(const std::string& value) {
         return true;
     }
     if (kind == "drop" && hasArgument) {
-        const auto every = ParseInRange(argument, 10, 1, std::numeric_limits<int>::max());
+        const auto every = ParseInRange(argument, 1, std::numeric_limits<int>::max());
         if (!every) {
             return Fail("drop takes a byte count of at least 1, not \"" + argument + "\"");
         }
@@ -245,13 +231,13 @@ bool Parser::Take(const std::string& name, const std::string& value) {
         }
         (name == "--flash-in" ? options.flashIn : options.flashOut) = value;
     } else if (name == "--servos") {
-        m_servos.bus = ParseIdList(value);
+        m_servos.bus = ParseServoIds(value);
         if (!m_servos.bus) {
             return Fail("--servos takes ids from 1 to 254 such as 1-20 or 1,2,5, not \"" + value +
                         "\"");
         }
     } else if (name == "--missing") {
-        const auto ids = ParseIdList(value);
+        const auto ids = ParseServoIds(value);
         if (!ids) {
             return Fail("--missing takes ids from 1 to 254 such as 3 or 2,7, not \"" + value +
                         "\"");
@@ -260,9 +246,8 @@ bool Parser::Take(const std::string& name, const std::string& value) {
     } else if (name == "--model") {
         const std::size_t eq = value.find('=');
         const auto model =
-            ParseInRange(eq == std::string::npos ? std::string_view(value)
-                                                 : std::string_view(value).substr(eq + 1),
-                         16, 0, 0xFFFF);
+            ParseModel(eq == std::string::npos ? std::string_view(value)
+                                               : std::string_view(value).substr(eq + 1));
         const auto id = eq == std::string::npos
                             ? std::optional<int>(0)
                             : ParseServoId(std::string_view(value).substr(0, eq));
