@@ -16,16 +16,17 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/link/robot_trims_file.h"
 #include "core/base/decimal_text.h"
 #include "core/base/id_list.h"
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
+#include "core/link/link_procedure.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
 #include "core/link/serial_port.h"
 #include "core/model/init_data.h"
+#include "core/model/trimming_file.h"
 
 namespace zqx::cli {
 
@@ -860,8 +861,8 @@ std::optional<Action> ParseTorqueMulti(ArgCursor& a) {
 
 // ---- trims ---------------------------------------------------------------------------------
 
-RobotExit GetTrims(Session& s, RobotTrimValues& values) {
-    std::array<std::uint8_t, kTrimTableSize> bytes{};
+RobotExit GetTrims(Session& s, TrimTable& values) {
+    TrimBytes bytes{};
     const TrimReadStatus status = BoardGetTrims(s.link, bytes.data(), kTrimTableSize, s.timeoutMs);
     if (status == TrimReadStatus::TimedOut) {
         return Report(s, RobotExit::TimedOut, "reading the trims: " + NoAnswerText(s),
@@ -873,9 +874,7 @@ RobotExit GetTrims(Session& s, RobotTrimValues& values) {
                           " bytes within " + std::to_string(s.timeoutMs) + " ms",
                       Message(kMsgServoTransferFailed));
     }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
+    values = DecodeTrimTable(bytes);
     return RobotExit::Ok;
 }
 
@@ -894,7 +893,7 @@ std::optional<Action> ParseTrims(ArgCursor& a) {
             return std::nullopt;
         }
         return [](Session& s) {
-            RobotTrimValues values{};
+            TrimTable values{};
             const RobotExit result = GetTrims(s, values);
             if (result == RobotExit::Ok) {
                 for (std::size_t i = 0; i < values.size(); ++i) {
@@ -918,11 +917,12 @@ std::optional<Action> ParseTrims(ArgCursor& a) {
         }
         return [file = fs::path(*file)](Session& s) {
             RobotExit result = ReloadTrims(s);
-            RobotTrimValues values{};
+            TrimTable values{};
             if (result == RobotExit::Ok) {
                 result = GetTrims(s, values);
             }
-            if (result == RobotExit::Ok && !SaveRobotTrimValues(file, values)) {
+            if (result == RobotExit::Ok &&
+                WriteTrimmingFile(file, values) != TrimmingFileStatus::Ok) {
                 s.err << "zqx70: " << file.string() << ": cannot write the trimming file\n";
                 result = RobotExit::CannotWrite;
             }
@@ -933,19 +933,28 @@ std::optional<Action> ParseTrims(ArgCursor& a) {
         a.Fail("unknown trims command " + Quoted(*sub));
         return std::nullopt;
     }
-    RobotTrimValues values{};
+    TrimTable values{};
     if (a.Peek() == "--file") {
         a.Take("--file");
         const std::optional<std::string_view> file = a.Take("the trimming FILE");
         if (!a.Finish()) {
             return std::nullopt;
         }
-        const RobotTrimValuesLoad load = LoadRobotTrimValues(fs::path(*file));
-        if (!load.ok) {
-            a.Fail(load.problem, RobotExit::CannotRead);
-            return std::nullopt;
+        const TrimmingFileResult load = ReadMarkedTrimmingFile(fs::path(*file));
+        switch (load.status) {
+            case TrimmingFileStatus::Ok:
+                break;
+            case TrimmingFileStatus::FileError:
+                a.Fail(std::string(*file) + ": cannot be read", RobotExit::CannotRead);
+                return std::nullopt;
+            case TrimmingFileStatus::NotTrimmingFile:
+                a.Fail(std::string(*file) +
+                           ": not a trimming file (the first line does not begin with " +
+                           std::string(kTrimmingFileMark) + ")",
+                       RobotExit::CannotRead);
+                return std::nullopt;
         }
-        values = load.values;
+        values = load.trims;
     } else {
         const std::span<const std::string> texts = a.TakeRest();
         if (texts.size() != values.size()) {
@@ -961,12 +970,7 @@ std::optional<Action> ParseTrims(ArgCursor& a) {
         }
     }
     return [values](Session& s) {
-        std::array<std::uint8_t, kTrimTableSize> bytes{};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const auto word = static_cast<std::uint16_t>(values[i]);
-            bytes[2 * i] = static_cast<std::uint8_t>(word & 0xFF);
-            bytes[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
-        }
+        const TrimBytes bytes = EncodeTrimTable(values);
         return AckResult(s, BoardSetTrims(s.link, bytes.data(), kTrimTableSize, s.timeoutMs),
                          "setting the trims", kMsgServoTransferFailed);
     };
