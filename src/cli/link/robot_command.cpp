@@ -100,9 +100,6 @@ constexpr int kDefaultMultiTime = 100;
 constexpr int kDefaultSlope = 32;
 constexpr int kDefaultPunch = 8;
 
-// How long the port stays open after the last frame that waits for no answer.
-constexpr int kCloseSettleMs = 100;
-
 // ---- texts ---------------------------------------------------------------------------------
 
 // A message text on one line (two-line texts are joined with a space).
@@ -200,11 +197,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-// "what must be an integer from min to max, not 'text'".
-std::string IntegerProblem(std::string_view what, int min, int max, std::string_view text) {
-    return std::string(what) + " must be an integer from " + std::to_string(min) + " to " +
-           std::to_string(max) + ", not " + Quoted(text);
+// The problem of an argument that breaks its rule: "what must be rule, not 'text'".
+std::string RuleProblem(std::string_view what, std::string_view rule, std::string_view text) {
+    return std::string(what) + " must be " + std::string(rule) + ", not " + Quoted(text);
 }
+
+std::string IntegerRule(int min, int max) {
+    return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+constexpr std::string_view kAngleRule = "degrees from -3276.7 to 3276.7 with at most one decimal";
 
 // ---- argument cursor -----------------------------------------------------------------------
 
@@ -236,53 +238,26 @@ public:
         return std::string_view(m_args[m_pos++]);
     }
 
+    // The next argument as a value of its kind; nothing when it is missing or breaks its rule.
     std::optional<int> TakeInt(std::string_view what, int min, int max) {
-        const std::optional<std::string_view> text = Take(what);
-        if (!text) {
-            return std::nullopt;
-        }
-        return IntIn(*text, what, min, max);
+        return IntIn(Take(what), what, min, max);
     }
+    std::optional<int> TakeAngle(std::string_view what) { return AngleIn(Take(what), what); }
+    std::optional<int> TakeOnOff(std::string_view what) { return OnOffIn(Take(what), what); }
 
-    std::optional<int> IntIn(std::string_view text, std::string_view what, int min, int max) {
-        const std::optional<int> value = ParseIntIn(text, min, max);
-        if (!value) {
-            Fail(IntegerProblem(what, min, max, text));
-        }
-        return value;
+    // A text as a value of its kind: an integer from min to max, degrees with at most one
+    // decimal (as tenths), on or off (1 or 0). Nothing, with the problem kept, when it breaks its
+    // rule; nothing alone for a missing text (its problem is kept already).
+    std::optional<int> IntIn(std::optional<std::string_view> text, std::string_view what, int min,
+                             int max) {
+        return Checked(text, what, IntegerRule(min, max),
+                       [min, max](std::string_view t) { return ParseIntIn(t, min, max); });
     }
-
-    std::optional<int> TakeAngle(std::string_view what) {
-        const std::optional<std::string_view> text = Take(what);
-        if (!text) {
-            return std::nullopt;
-        }
-        return AngleIn(*text, what);
+    std::optional<int> AngleIn(std::optional<std::string_view> text, std::string_view what) {
+        return Checked(text, what, kAngleRule, ParseTenths);
     }
-
-    std::optional<int> AngleIn(std::string_view text, std::string_view what) {
-        const std::optional<int> value = ParseTenths(text);
-        if (!value) {
-            Fail(std::string(what) + " must be degrees from -3276.7 to 3276.7 with at most one " +
-                 "decimal, not " + Quoted(text));
-        }
-        return value;
-    }
-
-    std::optional<int> TakeOnOff(std::string_view what) {
-        const std::optional<std::string_view> text = Take(what);
-        if (!text) {
-            return std::nullopt;
-        }
-        return OnOffIn(*text, what);
-    }
-
-    std::optional<int> OnOffIn(std::string_view text, std::string_view what) {
-        const std::optional<int> value = ParseOnOff(text);
-        if (!value) {
-            Fail(std::string(what) + " must be on or off, not " + Quoted(text));
-        }
-        return value;
+    std::optional<int> OnOffIn(std::optional<std::string_view> text, std::string_view what) {
+        return Checked(text, what, "on or off", ParseOnOff);
     }
 
     // The arguments not taken yet (all of them are taken by the call).
@@ -301,6 +276,19 @@ public:
     }
 
 private:
+    template <typename Parse>
+    std::optional<int> Checked(std::optional<std::string_view> text, std::string_view what,
+                               std::string_view rule, Parse parse) {
+        if (!text) {
+            return std::nullopt;
+        }
+        const std::optional<int> value = parse(*text);
+        if (!value) {
+            Fail(RuleProblem(what, rule, *text));
+        }
+        return value;
+    }
+
     std::span<const std::string> m_args;
     std::size_t m_pos = 0;
     std::string m_problem;
@@ -342,16 +330,16 @@ RobotExit Sent(Session& s, int written, int expected, const std::string& what, i
                   Message(message));
 }
 
-RobotExit ExitOf(AckStatus status) {
-    switch (status) {
-        case AckStatus::Ack:
-            return RobotExit::Ok;
-        case AckStatus::TimedOut:
-            return RobotExit::TimedOut;
-        case AckStatus::NotAck:
-            break;
+// An exchange with one answer: done, no answer in time, or an answer that is not the one wanted.
+RobotExit ExitOfAnswer(bool done, bool timedOut) {
+    if (done) {
+        return RobotExit::Ok;
     }
-    return RobotExit::BadAnswer;
+    return timedOut ? RobotExit::TimedOut : RobotExit::BadAnswer;
+}
+
+RobotExit ExitOf(AckStatus status) {
+    return ExitOfAnswer(status == AckStatus::Ack, status == AckStatus::TimedOut);
 }
 
 std::string DescribeAck(const Session& s, AckStatus status) {
@@ -397,15 +385,7 @@ std::string DescribeParams(const Session& s, ParamsStatus status) {
 }
 
 RobotExit ExitOf(ServoReplyStatus status) {
-    switch (status) {
-        case ServoReplyStatus::Valid:
-            return RobotExit::Ok;
-        case ServoReplyStatus::TimedOut:
-            return RobotExit::TimedOut;
-        case ServoReplyStatus::Invalid:
-            break;
-    }
-    return RobotExit::BadAnswer;
+    return ExitOfAnswer(status == ServoReplyStatus::Valid, status == ServoReplyStatus::TimedOut);
 }
 
 std::string DescribeReply(const Session& s, ServoReplyStatus status) {
@@ -1056,7 +1036,7 @@ bool ParseReversedList(ArgCursor& a, std::string_view text, RobotOptions& option
         case IdListError::None:
             break;
         case IdListError::BadId:
-            a.Fail(IntegerProblem("a reversed id", kMinServoId, kMaxServoId, list.where));
+            a.Fail(RuleProblem("a reversed id", IntegerRule(kMinServoId, kMaxServoId), list.where));
             return false;
         case IdListError::Backwards:
             a.Fail("the reversed range " + Quoted(list.where) + " runs backwards");

@@ -35,6 +35,11 @@ enum class RobotExit : int {
     CannotWrite = kCannotWrite,  // the trimming file cannot be written
 };
 
+// How long a command holds the port open after its last frame that waits for no answer: nothing
+// tells when the board has taken such a frame, and a pseudo-terminal forgets what its other side
+// has not read yet when it is hung up.
+inline constexpr int kCloseSettleMs = 100;
+
 // The usage lines of the robot commands (also part of the tool's usage text).
 std::string_view RobotUsageText();
 

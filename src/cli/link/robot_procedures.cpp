@@ -15,6 +15,7 @@
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
 #include "core/model/pose_file.h"
+#include "core/model/project_check.h"
 #include "core/model/project_file.h"
 #include "core/model/servo_catalogue.h"
 
@@ -70,18 +71,14 @@ struct LoadedProject {
     fs::path folder;
 };
 
-// Reads the project a path names (a .prj file, or a folder holding one).
+// Reads the project a path names (a .prj file, or a folder holding exactly one).
 std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
-    fs::path path(text);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        for (const auto& entry : fs::directory_iterator(path, ec)) {
-            if (entry.path().extension() == ".prj") {
-                path = entry.path();
-                break;
-            }
-        }
+    const ProjectFileLookup lookup = FindProjectFile(text);
+    if (lookup.path.empty()) {
+        err << "zqx70: " << lookup.message << "\n";
+        return std::nullopt;
     }
+    const fs::path& path = lookup.path;
     LoadedProject loaded;
     const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
     if (!result.Ok()) {
@@ -92,6 +89,26 @@ std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostrea
     loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     loaded.project.SetProjectFolder(loaded.folder);
     return loaded;
+}
+
+// The project's servo table; nothing, with the problem on err, when the project has none.
+CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
+    CServoTable* servos = loaded.project.ServoTable();
+    if (!servos) {
+        err << "zqx70: the project has no servo table\n";
+    }
+    return servos;
+}
+
+// The procedure's port; nothing, with the message that connecting failed, when it cannot be
+// opened.
+std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
+    std::unique_ptr<SerialPort> serial =
+        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
+    if (!serial) {
+        reporter.Message({kMsgConnectFailed, {}});
+    }
+    return serial;
 }
 
 ServoCatalogue ProgramCatalogue() {
@@ -172,9 +189,8 @@ int Connect(LoadedProject& loaded, const RobotProcedurePort& port, std::ostream&
 int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
            const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
     PrintingReporter reporter(out);
-    CServoTable* servos = loaded.project.ServoTable();
+    CServoTable* servos = ServoTableOrComplain(loaded, err);
     if (!servos) {
-        err << "zqx70: the project has no servo table\n";
         return static_cast<int>(RobotExit::Failed);
     }
     const int servoBaud = loaded.project.ServoSpeed > 0 ? loaded.project.ServoSpeed : 115200;
@@ -182,10 +198,8 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
     if (prepared.status != FormatStatus::Ok) {
         return static_cast<int>(RobotExit::Failed);
     }
-    std::unique_ptr<SerialPort> serial =
-        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
+    std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
     if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);
     }
     // The board listens to memory writes only after the attention byte.
@@ -221,9 +235,8 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
 int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProcedurePort& port,
              std::ostream& out, std::ostream& err) {
     PrintingReporter reporter(out);
-    const CServoTable* servos = loaded.project.ServoTable();
+    const CServoTable* servos = ServoTableOrComplain(loaded, err);
     if (!servos) {
-        err << "zqx70: the project has no servo table\n";
         return static_cast<int>(RobotExit::Failed);
     }
     fs::path posePath(poseArg);
@@ -236,10 +249,8 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
             << "\n";
         return static_cast<int>(RobotExit::CannotRead);
     }
-    std::unique_ptr<SerialPort> serial =
-        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
+    std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
     if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
         return static_cast<int>(RobotExit::PortFailed);
     }
     ReverseTable reverse;
@@ -261,7 +272,7 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     inputs.torqueFlags = DefaultTorqueFlags(*servos);
     const PoseSendStatus status = SendTransmissionPose(link, inputs, reporter);
     // The frames wait for no answer: let the line carry them before it is closed.
-    RealClock().SleepMs(100);
+    RealClock().SleepMs(kCloseSettleMs);
     CloseRobotPort(serial);
     if (status != PoseSendStatus::Sent) {
         return static_cast<int>(RobotExit::Failed);

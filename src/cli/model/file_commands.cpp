@@ -308,49 +308,54 @@ int ResaveProject(const fs::path& in, const fs::path& out, std::ostream& err) {
     return 0;
 }
 
-FileReport ReadPoseFile(const fs::path& path) {
-    FileReport report;
-    CPoseData pose;
-    const PoseStatus status = LoadPose(path, pose);
-    report.status = static_cast<int>(status);
-    report.json = ToJson(pose);
-    if (status != PoseStatus::Ok) {
-        report.summary = Failure(report.status, PoseStatusText(status), kMsgLoadPoseFailed);
-        return report;
-    }
-    report.summary = std::string(pose.Kind == PoseKind::TrimSet ? "trim set" : "pose") +
-                     " read: " + std::to_string(pose.Size()) + " servos";
-    return report;
+std::string PoseSummary(const CPoseData& pose) {
+    return std::string(pose.Kind == PoseKind::TrimSet ? "trim set" : "pose") +
+           " read: " + std::to_string(pose.Size()) + " servos";
 }
 
-FileReport ReadMotionFile(const fs::path& path) {
-    FileReport report;
-    CMotionData motion;
-    const MotionFileStatus status = LoadMotion(path, motion);
-    report.status = static_cast<int>(status);
-    report.json = ToJson(motion);
-    if (status != MotionFileStatus::Ok) {
-        report.summary = Failure(report.status, MotionStatusText(status), kMsgLoadMotionFailed);
-        return report;
-    }
-    report.summary = "motion read: " + std::to_string(motion.KeyframeCount()) + " keyframes, " +
-                     std::to_string(motion.PoseNameCount()) + " pose references, length " +
-                     std::to_string(motion.MotionLength()) + " ticks";
-    return report;
+std::string MotionSummary(const CMotionData& motion) {
+    return "motion read: " + std::to_string(motion.KeyframeCount()) + " keyframes, " +
+           std::to_string(motion.PoseNameCount()) + " pose references, length " +
+           std::to_string(motion.MotionLength()) + " ticks";
 }
 
-FileReport ReadScenarioFile(const fs::path& path) {
+std::string ScenarioSummary(const CScenarioData& scenario) {
+    return "scenario read: " + std::to_string(scenario.Size()) + " entries, length " +
+           std::to_string(scenario.Length()) + " ticks";
+}
+
+// A data file the tool reads and writes whole: its reader and writer (status 0 is success), the
+// texts of the reader's statuses, the message the editor shows when reading fails, and the
+// summary of what was read.
+template <typename Data, typename Status>
+struct DataFileFormat {
+    Status (*load)(const fs::path&, Data&);
+    Status (*save)(const fs::path&, const Data&, std::string_view date);
+    std::string (*statusText)(Status);
+    int loadFailedMessage;
+    std::string (*summary)(const Data&);
+};
+
+const DataFileFormat<CPoseData, PoseStatus> kPoseFormat{LoadPose, SavePose, PoseStatusText,
+                                                        kMsgLoadPoseFailed, PoseSummary};
+const DataFileFormat<CMotionData, MotionFileStatus> kMotionFormat{
+    LoadMotion, SaveMotion, MotionStatusText, kMsgLoadMotionFailed, MotionSummary};
+const DataFileFormat<CScenarioData, ScenarioFileStatus> kScenarioFormat{
+    LoadScenario, SaveScenario, ScenarioStatusText, kMsgLoadScenarioFailed, ScenarioSummary};
+
+template <typename Data, typename Status>
+FileReport ReadDataFile(const DataFileFormat<Data, Status>& format, const fs::path& path) {
     FileReport report;
-    CScenarioData scenario;
-    const ScenarioFileStatus status = LoadScenario(path, scenario);
+    Data data;
+    const Status status = format.load(path, data);
     report.status = static_cast<int>(status);
-    report.json = ToJson(scenario);
-    if (status != ScenarioFileStatus::Ok) {
-        report.summary = Failure(report.status, ScenarioStatusText(status), kMsgLoadScenarioFailed);
+    report.json = ToJson(data);
+    if (report.status != 0) {
+        report.summary =
+            Failure(report.status, format.statusText(status), format.loadFailedMessage);
         return report;
     }
-    report.summary = "scenario read: " + std::to_string(scenario.Size()) + " entries, length " +
-                     std::to_string(scenario.Length()) + " ticks";
+    report.summary = format.summary(data);
     return report;
 }
 
@@ -379,41 +384,30 @@ int Written(Status status, const fs::path& out, std::ostream& err) {
     return kCannotWrite;
 }
 
-template <typename Status, typename Text>
-int ReadFailed(Status status, const fs::path& in, Text text, std::ostream& err) {
-    err << "zqx70: " << in.string() << ": failed to load (status " << static_cast<int>(status)
-        << "): " << text(status) << "\n";
-    return static_cast<int>(status);
+// Reads IN and writes it to OUT with the format's writer: 0, the reader's failure status, or
+// kCannotWrite.
+template <typename Data, typename Status>
+int ResaveDataFile(const DataFileFormat<Data, Status>& format, const fs::path& in,
+                   const fs::path& out, std::ostream& err) {
+    Data data;
+    const Status status = format.load(in, data);
+    if (static_cast<int>(status) != 0) {
+        err << "zqx70: " << in.string() << ": failed to load (status " << static_cast<int>(status)
+            << "): " << format.statusText(status) << "\n";
+        return static_cast<int>(status);
+    }
+    return Written(format.save(out, data, TodayYYYYMMDD()), out, err);
 }
 
 int ResaveData(FileKind kind, const fs::path& in, const fs::path& out, std::ostream& err) {
-    const std::string today = TodayYYYYMMDD();
     switch (kind) {
         case FileKind::Pose:
-        case FileKind::TrimSet: {
-            CPoseData pose;
-            const PoseStatus st = LoadPose(in, pose);
-            if (st != PoseStatus::Ok) {
-                return ReadFailed(st, in, PoseStatusText, err);
-            }
-            return Written(SavePose(out, pose, today), out, err);
-        }
-        case FileKind::Motion: {
-            CMotionData motion;
-            const MotionFileStatus st = LoadMotion(in, motion);
-            if (st != MotionFileStatus::Ok) {
-                return ReadFailed(st, in, MotionStatusText, err);
-            }
-            return Written(SaveMotion(out, motion, today), out, err);
-        }
-        case FileKind::Scenario: {
-            CScenarioData scenario;
-            const ScenarioFileStatus st = LoadScenario(in, scenario);
-            if (st != ScenarioFileStatus::Ok) {
-                return ReadFailed(st, in, ScenarioStatusText, err);
-            }
-            return Written(SaveScenario(out, scenario, today), out, err);
-        }
+        case FileKind::TrimSet:
+            return ResaveDataFile(kPoseFormat, in, out, err);
+        case FileKind::Motion:
+            return ResaveDataFile(kMotionFormat, in, out, err);
+        case FileKind::Scenario:
+            return ResaveDataFile(kScenarioFormat, in, out, err);
         case FileKind::TrimmingFile: {
             const TrimmingFileResult r = ReadTrimmingFile(in);
             if (r.status != TrimmingFileStatus::Ok) {
@@ -533,13 +527,13 @@ FileReport ReadFileForReport(FileKind kind, const fs::path& path) {
             return ReadCatalogue(path);
         case FileKind::Pose:
         case FileKind::TrimSet:
-            return ReadPoseFile(path);
+            return ReadDataFile(kPoseFormat, path);
         case FileKind::TrimmingFile:
             return ReadTrimming(path);
         case FileKind::Motion:
-            return ReadMotionFile(path);
+            return ReadDataFile(kMotionFormat, path);
         case FileKind::Scenario:
-            return ReadScenarioFile(path);
+            return ReadDataFile(kScenarioFormat, path);
         case FileKind::Project:
             return ReadProjectFile(path);
         case FileKind::Unknown:

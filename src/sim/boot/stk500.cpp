@@ -97,6 +97,20 @@ std::optional<std::uint8_t> Atmega128Chip::Instruction(const std::uint8_t* instr
     }
 }
 
+std::optional<std::vector<std::uint8_t>> AccessParameter(
+    std::map<std::uint8_t, std::uint8_t>& parameters, std::uint8_t parameter,
+    std::optional<std::uint8_t> newValue) {
+    const auto entry = parameters.find(parameter);
+    if (entry == parameters.end()) {
+        return std::nullopt;
+    }
+    if (!newValue) {
+        return std::vector<std::uint8_t>{entry->second};
+    }
+    entry->second = *newValue;
+    return std::vector<std::uint8_t>{};
+}
+
 std::size_t Stk500CommandSize(const std::uint8_t* bytes, std::size_t count) {
     switch (bytes[0]) {
         case kGetSync:
@@ -169,17 +183,9 @@ std::optional<std::vector<std::uint8_t>> Stk500BootLoader::Answer(
         case kGetSignOn:
             return std::vector<std::uint8_t>(kSignOn.begin(), kSignOn.end());
         case kGetParameter:
-        case kSetParameter: {
-            const auto parameter = m_parameters.find(args[0]);
-            if (parameter == m_parameters.end()) {
-                return std::nullopt;
-            }
-            if (command[0] == kGetParameter) {
-                return std::vector<std::uint8_t>{parameter->second};
-            }
-            parameter->second = args[1];
-            return std::vector<std::uint8_t>{};
-        }
+            return AccessParameter(m_parameters, args[0], std::nullopt);
+        case kSetParameter:
+            return AccessParameter(m_parameters, args[0], args[1]);
         case kEnterProgmode:
         case kLeaveProgmode:  // SimBoard hands the line back to the board after it
             return std::vector<std::uint8_t>{};

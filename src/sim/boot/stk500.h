@@ -115,6 +115,13 @@ private:
     std::uint8_t m_extendedAddress = 0;
 };
 
+// GET_PARAMETER (newValue empty) or SET_PARAMETER on a boot loader's parameter table (version 1
+// and version 2 have their own): the answer data, the value for a get and nothing for a set;
+// nullopt, changing nothing, for a parameter not in the table.
+std::optional<std::vector<std::uint8_t>> AccessParameter(
+    std::map<std::uint8_t, std::uint8_t>& parameters, std::uint8_t parameter,
+    std::optional<std::uint8_t> newValue);
+
 // The size of the command whose first count bytes are at bytes (command byte, arguments and
 // Sync_CRC_EOP), or 0 while it cannot be told yet: SET_DEVICE_EXT sends a byte that counts itself
 // and its arguments, PROG_PAGE two bytes (high first) that count its data. A command byte the

@@ -165,17 +165,9 @@ std::optional<std::vector<std::uint8_t>> Stk500v2BootLoader::Carry(
             return data;
         }
         case kGetParameter:
-        case kSetParameter: {
-            const auto parameter = m_parameters.find(args[0]);
-            if (parameter == m_parameters.end()) {
-                return std::nullopt;
-            }
-            if (body[0] == kGetParameter) {
-                return std::vector<std::uint8_t>{parameter->second};
-            }
-            parameter->second = args[1];
-            return std::vector<std::uint8_t>{};
-        }
+            return AccessParameter(m_parameters, args[0], std::nullopt);
+        case kSetParameter:
+            return AccessParameter(m_parameters, args[0], args[1]);
         case kOscCal:
             return std::vector<std::uint8_t>{};
         case kLoadAddress:
