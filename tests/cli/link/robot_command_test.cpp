@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/link/robot_command.h"
-#include "cli/shell/run.h"
+#include "cli/run_tool.h"
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
 #include "sim/sim_test_support.h"
@@ -40,19 +40,8 @@ int ExitCode(RobotExit e) {
     return static_cast<int>(e);
 }
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// The zqx70 tool with these arguments.
-RunResult Tool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = zqx::cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::RunResult;
+using test::RunTool;
 
 std::string Hex(const Bytes& bytes) {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -122,7 +111,7 @@ protected:
     RunResult Robot(const std::vector<std::string>& args, const std::string& lang = "en") {
         std::vector<std::string> all = {"--lang", lang, "robot", "--port", Link().string()};
         all.insert(all.end(), args.begin(), args.end());
-        return Tool(all);
+        return RunTool(all);
     }
 
     // The frames logged since the last call, each as "<kind> <hex bytes>".
@@ -147,7 +136,7 @@ TEST_F(RobotCommandTest, BoardPingAttentionAndResumeThroughAComPortName) {
     StartSimulator();
     // COM7 reaches the simulator through the [PORTS] section of the settings file.
     const fs::path ini = m_dir.Write("settings.ini", "[PORTS]\nCOM7=" + Link().string() + "\n");
-    const RunResult ping = Tool({"robot", "--port", "COM7", "--settings", ini.string(), "ping"});
+    const RunResult ping = RunTool({"robot", "--port", "COM7", "--settings", ini.string(), "ping"});
     EXPECT_EQ(ping.status, 0) << ping.err;
     EXPECT_EQ(ping.out, "board answered\n");
     EXPECT_EQ(NewFrames(), (Frames{Frame("ping", {'A', 0x00})}));
@@ -434,22 +423,22 @@ TEST_F(RobotCommandTest, FailuresGiveTheirStatusAndMessage) {
 
 TEST_F(RobotCommandTest, APortThatCannotBeOpenedIsAFailedConnection) {
     const std::string missing = (m_dir.Path() / "no-such-device").string();
-    RunResult r = Tool({"--lang", "en", "robot", "--port", missing, "ping"});
+    RunResult r = RunTool({"--lang", "en", "robot", "--port", missing, "ping"});
     EXPECT_EQ(r.status, ExitCode(RobotExit::PortFailed));
     EXPECT_EQ(r.err, "zqx70: cannot open " + missing + ": Connecting to the robot failed.\n");
 
     // COM3 maps to the missing device; in Japanese the message is the Japanese text.
     const fs::path ini = m_dir.Write("settings.ini", "[PORTS]\r\nCOM3=" + missing + "\r\n");
-    r = Tool({"--lang", "ja", "robot", "--port", "COM3", "--settings", ini.string(), "ping"});
+    r = RunTool({"--lang", "ja", "robot", "--port", "COM3", "--settings", ini.string(), "ping"});
     EXPECT_EQ(r.status, ExitCode(RobotExit::PortFailed));
     EXPECT_EQ(r.err, "zqx70: cannot open " + missing + ": ロボットとの接続に失敗しました。\n");
 
-    r = Tool({"--lang", "en", "robot", "--port", "----------", "ping"});
+    r = RunTool({"--lang", "en", "robot", "--port", "----------", "ping"});
     EXPECT_EQ(r.status, ExitCode(RobotExit::PortFailed));
     EXPECT_NE(r.err.find("names no serial port"), std::string::npos) << r.err;
 
     // A settings file given by name must be readable.
-    r = Tool(
+    r = RunTool(
         {"robot", "--port", "COM1", "--settings", (m_dir.Path() / "none.ini").string(), "ping"});
     EXPECT_EQ(r.status, ExitCode(RobotExit::CannotRead));
     EXPECT_NE(r.err.find("cannot read the settings file"), std::string::npos) << r.err;
@@ -518,7 +507,7 @@ TEST(RobotCommandUsageTest, BadArgumentsAreUsageErrorsBeforeThePortIsTouched) {
         {"robot", "--port", port, "memory", "write", "0xFFFE", "000102"},
     };
     for (const auto& args : cases) {
-        const RunResult r = Tool(args);
+        const RunResult r = RunTool(args);
         EXPECT_EQ(r.status, kUsageError) << testing::PrintToString(args) << r.err;
         EXPECT_NE(r.err.find("usage: zqx70"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
@@ -530,11 +519,11 @@ TEST(RobotCommandUsageTest, BadArgumentsAreUsageErrorsBeforeThePortIsTouched) {
     outOfRange.insert(outOfRange.end(), 48, "0");
     outOfRange.back() = "32768";
     for (const auto& args : {tooMany, outOfRange}) {
-        const RunResult r = Tool(args);
+        const RunResult r = RunTool(args);
         EXPECT_EQ(r.status, kUsageError) << r.err;
     }
 
-    const RunResult help = Tool({"robot", "--help"});
+    const RunResult help = RunTool({"robot", "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("servo set-params ID KEY=VALUE"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/board_test_support.h"
 #include "sim/sim_test_support.h"
 
 namespace zqx::sim {
@@ -14,6 +15,7 @@ using test::Bytes;
 using test::Le16;
 using test::LongPacket;
 using test::ServoPacket;
+using test::Servos;
 using test::ShortPacket;
 using test::SignedWordAt;
 using test::StatusRequest;
@@ -21,16 +23,6 @@ using test::XorFrom2;
 
 Bytes Transfer(ServoBus& bus, const Bytes& packet, std::uint64_t nowMs = 0) {
     return bus.Transfer(packet.data(), static_cast<int>(packet.size()), nowMs);
-}
-
-std::vector<ServoSetup> Servos(std::initializer_list<int> ids) {
-    std::vector<ServoSetup> setups;
-    for (const int id : ids) {
-        ServoSetup setup;
-        setup.id = id;
-        setups.push_back(setup);
-    }
-    return setups;
 }
 
 int AngleOf(ServoBus& bus, int id, std::uint64_t nowMs) {

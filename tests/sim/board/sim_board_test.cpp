@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/board_test_support.h"
 #include "sim/sim_test_support.h"
 #include "support/scratch_dir.h"
 
@@ -16,8 +17,11 @@ using test::Bytes;
 using test::DwordAt;
 using test::Le16;
 using test::MemoryWriteFrame;
+using test::Range;
 using test::RelayFrame;
 using test::RelayReplyFrame;
+using test::Send;
+using test::Servos;
 using test::ShortPacket;
 using test::SignedWordAt;
 using test::StatusRequest;
@@ -25,25 +29,6 @@ using test::XorFrom2;
 
 const Bytes kAckOnly = {0x07};
 const Bytes kNakOnly = {0x15};
-
-std::vector<ServoSetup> Servos(std::initializer_list<int> ids) {
-    std::vector<ServoSetup> setups;
-    for (const int id : ids) {
-        ServoSetup setup;
-        setup.id = id;
-        setups.push_back(setup);
-    }
-    return setups;
-}
-
-Bytes Send(SimBoard& board, const Bytes& bytes, std::uint64_t nowMs = 0) {
-    return board.Receive(bytes.data(), bytes.size(), nowMs);
-}
-
-Bytes Range(const Bytes& bytes, std::size_t from, std::size_t count) {
-    return Bytes(bytes.begin() + static_cast<long>(from),
-                 bytes.begin() + static_cast<long>(from + count));
-}
 
 TEST(SimBoardTest, PingAnswersAck) {
     SimBoard board({}, {});

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "sim/board/sim_board.h"
+#include "sim/board_test_support.h"
+#include "sim/frame_pieces.h"
 #include "sim/link/frame_parser.h"
 #include "sim/sim_test_support.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 using test::Bytes;
 using test::Join;
+using test::Range;
+using test::Send;
 
 constexpr std::uint8_t kEop = 0x20;
 const Bytes kOk = {0x14, 0x10};
@@ -28,10 +32,6 @@ const Bytes kSync = {0x30, kEop};
 const Bytes kLeave = {0x51, kEop};
 const Bytes kPing = {'A', 0x00};
 const Bytes kAck = {0x07};
-
-Bytes Send(SimBoard& board, const Bytes& bytes) {
-    return board.Receive(bytes.data(), bytes.size(), 0);
-}
 
 // Resp_STK_INSYNC, data, Resp_STK_OK.
 Bytes Reply(const Bytes& data) {
@@ -65,11 +65,6 @@ Bytes Pattern(std::size_t count, int seed) {
         bytes[i] = static_cast<std::uint8_t>(seed + 7 * i);
     }
     return bytes;
-}
-
-Bytes Range(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t count) {
-    return Bytes(bytes.begin() + static_cast<long>(from),
-                 bytes.begin() + static_cast<long>(from + count));
 }
 
 bool AllErased(const std::vector<std::uint8_t>& bytes) {
@@ -259,38 +254,7 @@ TEST(Stk500Test, EveryByteEndsUpInExactlyOneFrameWithTheBootLoaderListening) {
             byte = (random() % 4 != 0) ? leads[random() % leads.size()]
                                        : static_cast<std::uint8_t>(random());
         }
-        FrameParser whole(true);
-        FrameParser pieces(true);
-        std::vector<BoardFrame> wholeFrames;
-        std::vector<BoardFrame> pieceFrames;
-        whole.Feed(input.data(), input.size(), wholeFrames);
-        for (std::size_t at = 0; at < input.size();) {
-            const std::size_t n = std::min<std::size_t>(1 + random() % 7, input.size() - at);
-            pieces.Feed(input.data() + at, n, pieceFrames);
-            at += n;
-        }
-        whole.Reset(wholeFrames);
-        pieces.Reset(pieceFrames);
-        EXPECT_FALSE(whole.InBootLoader());
-
-        for (const auto* frames : {&wholeFrames, &pieceFrames}) {
-            Bytes joined;
-            for (const BoardFrame& frame : *frames) {
-                ASSERT_FALSE(frame.bytes.empty());
-                joined.insert(joined.end(), frame.bytes.begin(), frame.bytes.end());
-            }
-            ASSERT_EQ(joined, input) << "round " << round;
-        }
-        const auto kept = [](const std::vector<BoardFrame>& frames) {
-            std::vector<std::pair<FrameKind, Bytes>> result;
-            for (const BoardFrame& frame : frames) {
-                if (frame.kind != FrameKind::Dropped) {
-                    result.emplace_back(frame.kind, frame.bytes);
-                }
-            }
-            return result;
-        };
-        ASSERT_EQ(kept(pieceFrames), kept(wholeFrames)) << "round " << round;
+        ASSERT_TRUE(test::SameFramesWholeAndInPieces(input, true, random)) << "round " << round;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/board/sim_board.h"
+#include "sim/board_test_support.h"
 #include "sim/sim_test_support.h"
 
 namespace zqx::sim {
@@ -18,6 +19,8 @@ namespace {
 
 using test::Bytes;
 using test::Join;
+using test::Range;
+using test::Send;
 
 const Bytes kPing = {'A', 0x00};
 const Bytes kAck = {0x07};
@@ -33,10 +36,6 @@ Bytes Message(std::uint8_t sequence, const Bytes& body, bool corruptSum = false)
     }
     message.push_back(corruptSum ? static_cast<std::uint8_t>(sum ^ 0x01) : sum);
     return message;
-}
-
-Bytes Send(SimBoard& board, const Bytes& bytes) {
-    return board.Receive(bytes.data(), bytes.size(), 0);
 }
 
 Bytes LoadAddress(std::uint32_t address) {
@@ -64,11 +63,6 @@ Bytes Pattern(std::size_t count, int seed) {
         bytes[i] = static_cast<std::uint8_t>(seed + 13 * i);
     }
     return bytes;
-}
-
-Bytes Range(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t count) {
-    return Bytes(bytes.begin() + static_cast<long>(from),
-                 bytes.begin() + static_cast<long>(from + count));
 }
 
 // Each step is sent in turn to one board that starts in the board protocol; every answer carries

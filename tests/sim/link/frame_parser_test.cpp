@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/frame_pieces.h"
 #include "sim/sim_test_support.h"
 
 namespace zqx::sim {
@@ -126,37 +127,7 @@ TEST(FrameParserTest, EveryByteEndsUpInExactlyOneFrameWhateverThePieces) {
             byte = (random() % 2 == 0) ? leads[random() % leads.size()]
                                        : static_cast<std::uint8_t>(random() % 40);
         }
-        FrameParser whole;
-        FrameParser pieces;
-        std::vector<BoardFrame> wholeFrames;
-        std::vector<BoardFrame> pieceFrames;
-        whole.Feed(input.data(), input.size(), wholeFrames);
-        for (std::size_t at = 0; at < input.size();) {
-            const std::size_t n = std::min<std::size_t>(1 + random() % 7, input.size() - at);
-            pieces.Feed(input.data() + at, n, pieceFrames);
-            at += n;
-        }
-        whole.Reset(wholeFrames);
-        pieces.Reset(pieceFrames);
-
-        for (const auto* frames : {&wholeFrames, &pieceFrames}) {
-            Bytes joined;
-            for (const BoardFrame& frame : *frames) {
-                ASSERT_FALSE(frame.bytes.empty());
-                joined.insert(joined.end(), frame.bytes.begin(), frame.bytes.end());
-            }
-            EXPECT_EQ(joined, input) << "round " << round;
-        }
-        const auto kept = [](const std::vector<BoardFrame>& frames) {
-            Frames result;
-            for (const BoardFrame& frame : frames) {
-                if (frame.kind != FrameKind::Dropped) {
-                    result.emplace_back(frame.kind, frame.bytes);
-                }
-            }
-            return result;
-        };
-        EXPECT_EQ(kept(pieceFrames), kept(wholeFrames)) << "round " << round;
+        EXPECT_TRUE(test::SameFramesWholeAndInPieces(input, false, random)) << "round " << round;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,8 +27,7 @@
 #include "sim/board/sim_board.h"
 #include "sim/sim_test_support.h"
 #include "support/scratch_dir.h"
-
-extern char** environ;
+#include "support/sim_process.h"
 
 namespace zqx::sim {
 namespace {
@@ -44,11 +42,10 @@ using test::ShortPacket;
 using test::SignedWordAt;
 using test::StatusRequest;
 using test::XorFrom2;
+using zqx::test::SimProcess;
 using SteadyClock = std::chrono::steady_clock;
 
-const std::string kProgram = std::string(ZQX_PROGRAM_DIR) + "/zqx70-sim";
-constexpr int kStartTimeoutMs = 10000;
-constexpr int kStopTimeoutMs = 5000;
+constexpr int kStartTimeoutMs = SimProcess::kStartTimeoutMs;
 
 int MsSince(SteadyClock::time_point start) {
     return static_cast<int>(
@@ -58,122 +55,6 @@ int MsSince(SteadyClock::time_point start) {
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
-
-// One zqx70-sim process with its stdout and stderr in a pipe. The destructor stops it (SIGTERM,
-// then SIGKILL if it does not end) and reaps it, so no test leaves a simulator behind.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& args) {
-        int pipeFds[2];
-        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-        std::vector<std::string> argv = {kProgram};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (std::string& arg : argv) {
-            cargv.push_back(arg.data());
-        }
-        cargv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, cargv.data(), environ) == 0) {
-            m_pid = pid;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        m_output = pipeFds[0];
-    }
-    ~SimProcess() {
-        if (m_pid > 0) {
-            Stop(SIGTERM);
-        }
-        if (m_output >= 0) {
-            close(m_output);
-        }
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    pid_t Pid() const { return m_pid; }
-    const std::string& Output() const { return m_text; }
-
-    // Waits for the line that says the simulator serves; false when it ended or took too long.
-    bool WaitReady() {
-        const auto start = SteadyClock::now();
-        while (m_text.find("serving on") == std::string::npos ||
-               m_text.find('\n', m_text.find("serving on")) == std::string::npos) {
-            const int left = kStartTimeoutMs - MsSince(start);
-            if (left <= 0 || !ReadOutput(left)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Waits for the process to end by itself; its wait status, or nothing after timeoutMs.
-    std::optional<int> WaitExit(int timeoutMs) {
-        const auto start = SteadyClock::now();
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                while (ReadOutput(0)) {
-                }
-                return status;
-            }
-            if (MsSince(start) > timeoutMs) {
-                return std::nullopt;
-            }
-            ReadOutput(10);
-        }
-        return std::nullopt;
-    }
-
-    // Sends signal to this process and reaps it; the wait status, or nothing when it had to be
-    // killed.
-    std::optional<int> Stop(int signal) {
-        if (m_pid <= 0) {
-            return std::nullopt;
-        }
-        kill(m_pid, signal);
-        if (const auto status = WaitExit(kStopTimeoutMs)) {
-            return status;
-        }
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return std::nullopt;
-    }
-
-private:
-    // Appends what the process printed within timeoutMs; false at end of output.
-    bool ReadOutput(int timeoutMs) {
-        if (m_output < 0) {
-            return false;
-        }
-        pollfd fd{m_output, POLLIN, 0};
-        if (poll(&fd, 1, timeoutMs) <= 0) {
-            return timeoutMs > 0;
-        }
-        char buffer[1024];
-        const ssize_t n = read(m_output, buffer, sizeof buffer);
-        if (n <= 0) {
-            return false;
-        }
-        m_text.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_output = -1;
-    std::string m_text;
-};
 
 // The client side of the link, opened and set up the way a serial port is: raw, 115200 baud.
 class TestPort {
@@ -257,9 +138,8 @@ protected:
     // Starts a simulator on Link() and waits until it serves.
     std::unique_ptr<SimProcess> Start(std::vector<std::string> args) {
         args.insert(args.begin(), {"--link", Link().string()});
-        auto process = std::make_unique<SimProcess>(args);
-        EXPECT_GT(process->Pid(), 0) << "cannot start " << kProgram;
-        EXPECT_TRUE(process->WaitReady()) << process->Output();
+        auto process = std::make_unique<SimProcess>(SimProcess::Verbatim{}, args);
+        EXPECT_TRUE(process->Ready()) << process->Output();
         return process;
     }
 
@@ -501,7 +381,7 @@ TEST_F(SimServerTest, ReplacesAStaleLinkButNoOtherFile) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(Link())));
 
     m_dir.Write("robot", "my notes\n");
-    SimProcess refused({"--link", Link().string()});
+    SimProcess refused(SimProcess::Verbatim{}, {"--link", Link().string()});
     const auto status = refused.WaitExit(kStartTimeoutMs);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(WEXITSTATUS(*status), 1);
@@ -511,14 +391,14 @@ TEST_F(SimServerTest, ReplacesAStaleLinkButNoOtherFile) {
 }
 
 TEST_F(SimServerTest, UsageErrorsAndHelp) {
-    SimProcess bad({"--link", Link().string(), "--servos", "0"});
+    SimProcess bad(SimProcess::Verbatim{}, {"--link", Link().string(), "--servos", "0"});
     auto status = bad.WaitExit(kStartTimeoutMs);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(WEXITSTATUS(*status), 64);
     EXPECT_NE(bad.Output().find("--servos takes ids"), std::string::npos) << bad.Output();
     EXPECT_FALSE(fs::exists(fs::symlink_status(Link())));
 
-    SimProcess help({"--help"});
+    SimProcess help(SimProcess::Verbatim{}, {"--help"});
     status = help.WaitExit(kStartTimeoutMs);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(WEXITSTATUS(*status), 0);
