@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
+#include "support/servo_rows.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
 
@@ -49,19 +49,10 @@ ServoCatalogue Catalogue() {
     return test::LinkTestCatalogue();
 }
 
-std::string Tag(int id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    return name;
-}
-
 CServoTable Servos(int count, int type, double initAngle = 0.0) {
     CServoTable table;
     for (int id = 1; id <= count; ++id) {
-        CServoParamData row;
-        row.Name = Tag(id);
-        row.Id = id;
-        row.Type = type;
+        CServoParamData row = test::ServoRow(id, type);
         row.InitAngle.Set(initAngle);
         table.Append(row);
     }

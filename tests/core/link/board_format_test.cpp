@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "core/model/servo_table.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 
 namespace zqx {
 namespace {
@@ -26,12 +26,7 @@ constexpr int kType = 2;
 
 CServoParamData Row(int id, double initAngle = 0.0, int rotate = 0, int useServo = 1,
                     int type = kType) {
-    CServoParamData row;
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    row.Name = name;
-    row.Id = id;
-    row.Type = type;
+    CServoParamData row = test::ServoRow(id, type);
     row.Rotate = rotate;
     row.UseServo = useServo;
     row.InitAngle.Set(initAngle);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "core/model/servo_table.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 #include "support/test_catalogue.h"
 
 namespace zqx {
@@ -37,12 +37,7 @@ ServoCatalogue TestCatalogue() {
 // A servo row whose own values (punch 1, torque 2, time 3, slopes 4 and 5) differ from every
 // servo's and every type's.
 CServoParamData Row(int id, int type, int rotate = 0, int useServo = 1) {
-    CServoParamData row;
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    row.Name = name;
-    row.Id = id;
-    row.Type = type;
+    CServoParamData row = test::ServoRow(id, type);
     row.Rotate = rotate;
     row.UseServo = useServo;
     row.Punch = 1;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 
 namespace zqx {
 namespace {
@@ -18,16 +18,10 @@ using test::B;
 using test::Bytes;
 using test::ScriptedPort;
 
-std::string Tag(int id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    return name;
-}
+using test::ServoTag;
 
 CServoParamData Row(int id, double initAngle = 0.0, int punch = 8) {
-    CServoParamData row;
-    row.Name = Tag(id);
-    row.Id = id;
+    CServoParamData row = test::ServoRow(id);
     row.InitAngle.Set(initAngle);
     row.Punch = punch;
     row.Torq = 100;
@@ -39,7 +33,7 @@ CServoParamData Row(int id, double initAngle = 0.0, int punch = 8) {
 tagPOSEDATA Entry(int id, double angle, int maxTorque = 80, int complianceR = 10,
                   int complianceL = 20) {
     tagPOSEDATA e;
-    e.Tag = Tag(id);
+    e.Tag = ServoTag(id);
     e.Angle.Set(angle);
     e.MaxTorque.Set(maxTorque);
     e.ComplianceR.Set(complianceR);
