@@ -17,6 +17,7 @@
 #include "core/model/scenario_file.h"
 #include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -31,15 +32,8 @@ constexpr const char* kDate = "20261212";
 
 // Messages are checked in English.
 class FlashImageTest : public testing::Test {
-protected:
-    void SetUp() override {
-        m_language = UILanguage();
-        SetUILanguage(Language::English);
-    }
-    void TearDown() override { SetUILanguage(m_language); }
-
 private:
-    Language m_language = Language::English;
+    test::UILanguageScope m_english{Language::English};
 };
 
 struct Loaded {

@@ -16,6 +16,7 @@
 #include "core/link/flash_image.h"
 #include "support/file_faults.h"
 #include "support/scratch_dir.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -53,16 +54,12 @@ fs::path WriteExecutable(const ScratchDir& scratch, const fs::path& relative,
 class ProgrammerRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_language = UILanguage();
-        SetUILanguage(Language::English);
         m_program = m_scratch.Path() / "program";
         fs::create_directories(m_program);
         m_record = m_scratch.Path() / "calls.txt";
         m_image = std::vector<std::uint8_t>(kFlashImageSize, 0x5A);
         m_image[0] = 1;
     }
-    void TearDown() override { SetUILanguage(m_language); }
-
     void InstallProgrammer(const std::string& ending) {
         WriteExecutable(m_scratch, "program/Tool/Avrdude/avrdude",
                         FakeProgrammer(m_record, ending));
@@ -95,7 +92,7 @@ protected:
     std::vector<std::uint8_t> m_image;
 
 private:
-    Language m_language = Language::English;
+    test::UILanguageScope m_english{Language::English};
 };
 
 TEST(ProgrammerArguments, OptionsAreSplitAtBlanksWithoutAShell) {
