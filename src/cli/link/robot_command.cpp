@@ -748,6 +748,64 @@ RobotExit SendInPackets(Session& s, const std::vector<ServoMultiEntry>& entries,
     return RobotExit::Ok;
 }
 
+// A command for many servos: its entries (ID:..., split at ':' into minParts to maxParts parts),
+// each servo at most once, sent in packets of at most perPacket entries.
+struct MultiCommand {
+    std::string_view name;
+    std::string_view form;
+    std::size_t minParts;
+    std::size_t maxParts;
+    std::size_t perPacket;
+    int entrySize;
+    int (*send)(const RobotLink&, std::span<const ServoMultiEntry>);
+};
+
+constexpr MultiCommand kMoveMulti{.name = "move-multi",
+                                  .form = "ID:ANGLE[:TIME]",
+                                  .minParts = 2,
+                                  .maxParts = 3,
+                                  .perPacket = kMaxServosPerMovePacket,
+                                  .entrySize = kMoveMultiEntrySize,
+                                  .send = ServoMoveMulti};
+constexpr MultiCommand kTorqueMulti{.name = "torque-multi",
+                                    .form = "ID:MAXTORQUE:on|off",
+                                    .minParts = 3,
+                                    .maxParts = 3,
+                                    .perPacket = kMaxServosPerTorqueMulti,
+                                    .entrySize = kTorqueMultiEntrySize,
+                                    .send = ServoSetTorqueMulti};
+
+// The command's entries from the remaining arguments, each made by makeEntry from its parts.
+template <typename MakeEntry>
+std::optional<Action> ParseEntries(ArgCursor& a, const MultiCommand& command, MakeEntry makeEntry) {
+    std::vector<ServoMultiEntry> entries;
+    if (a.AtEnd()) {
+        a.Fail("missing " + std::string(command.form));
+    }
+    for (const std::string& arg : a.TakeRest()) {
+        const std::vector<std::string_view> parts = Split(arg, ':');
+        if (a.Failed()) {
+            break;
+        }
+        if (parts.size() < command.minParts || parts.size() > command.maxParts) {
+            a.Fail("an entry of " + std::string(command.name) + " is " + std::string(command.form) +
+                   ", not " + Quoted(arg));
+            break;
+        }
+        entries.push_back(makeEntry(parts));
+    }
+    if (!a.Failed()) {
+        CheckUniqueIds(a, entries);
+    }
+    if (!a.Finish()) {
+        return std::nullopt;
+    }
+    return [entries, command](Session& s) {
+        return SendInPackets(s, entries, command.perPacket, command.entrySize, command.send,
+                             std::string(command.name));
+    };
+}
+
 std::optional<Action> ParseMoveMulti(ArgCursor& a) {
     int defaultTime = kDefaultMultiTime;
     int slopeA = kDefaultSlope;
@@ -772,19 +830,7 @@ std::optional<Action> ParseMoveMulti(ArgCursor& a) {
             a.Fail("unknown move-multi option " + Quoted(option));
         }
     }
-    std::vector<ServoMultiEntry> entries;
-    if (!a.Failed() && a.AtEnd()) {
-        a.Fail("missing ID:ANGLE[:TIME]");
-    }
-    for (const std::string& arg : a.TakeRest()) {
-        const std::vector<std::string_view> parts = Split(arg, ':');
-        if (a.Failed()) {
-            break;
-        }
-        if (parts.size() < 2 || parts.size() > 3) {
-            a.Fail("an entry of move-multi is ID:ANGLE[:TIME], not " + Quoted(arg));
-            break;
-        }
+    return ParseEntries(a, kMoveMulti, [&](std::span<const std::string_view> parts) {
         ServoMultiEntry e;
         e.Id = a.IntIn(parts[0], "ID", 1, kMaxServoId).value_or(0);
         e.Angle = a.AngleIn(parts[1], "ANGLE").value_or(0);
@@ -793,50 +839,18 @@ std::optional<Action> ParseMoveMulti(ArgCursor& a) {
         e.SlopeA = slopeA;
         e.SlopeB = slopeB;
         e.Punch = punch;
-        entries.push_back(e);
-    }
-    if (!a.Failed()) {
-        CheckUniqueIds(a, entries);
-    }
-    if (!a.Finish()) {
-        return std::nullopt;
-    }
-    return [entries](Session& s) {
-        return SendInPackets(s, entries, kMaxServosPerMovePacket, kMoveMultiEntrySize,
-                             ServoMoveMulti, "move-multi");
-    };
+        return e;
+    });
 }
 
 std::optional<Action> ParseTorqueMulti(ArgCursor& a) {
-    std::vector<ServoMultiEntry> entries;
-    if (a.AtEnd()) {
-        a.Fail("missing ID:MAXTORQUE:on|off");
-    }
-    for (const std::string& arg : a.TakeRest()) {
-        const std::vector<std::string_view> parts = Split(arg, ':');
-        if (a.Failed()) {
-            break;
-        }
-        if (parts.size() != 3) {
-            a.Fail("an entry of torque-multi is ID:MAXTORQUE:on|off, not " + Quoted(arg));
-            break;
-        }
+    return ParseEntries(a, kTorqueMulti, [&a](std::span<const std::string_view> parts) {
         ServoMultiEntry e;
         e.Id = a.IntIn(parts[0], "ID", 1, kMaxServoId).value_or(0);
         e.MaxTorque = a.IntIn(parts[1], "MAXTORQUE", 0, kMaxTorquePercent).value_or(0);
         e.TorqueMode = a.OnOffIn(parts[2], "the torque").value_or(0);
-        entries.push_back(e);
-    }
-    if (!a.Failed()) {
-        CheckUniqueIds(a, entries);
-    }
-    if (!a.Finish()) {
-        return std::nullopt;
-    }
-    return [entries](Session& s) {
-        return SendInPackets(s, entries, kMaxServosPerTorqueMulti, kTorqueMultiEntrySize,
-                             ServoSetTorqueMulti, "torque-multi");
-    };
+        return e;
+    });
 }
 
 // ---- trims ---------------------------------------------------------------------------------
