@@ -82,7 +82,6 @@ constexpr std::string_view kRobotUsage =
     "  file cannot be written.\n";
 
 // Option defaults and argument ranges; the ranges of values are those of their wire fields.
-constexpr int kDefaultBaud = 115200;
 constexpr int kDefaultTimeoutMs = 1000;
 constexpr int kMaxTimeoutMs = 60000;
 // Angles are limited so that the angle and its negation (reversed servos) both fit a word.
@@ -1036,7 +1035,7 @@ std::optional<Action> ParseMemory(ArgCursor& a) {
 
 struct RobotOptions {
     std::optional<std::string> port;
-    int baud = kDefaultBaud;
+    int baud = kBoardLineRate;
     std::optional<fs::path> settings;
     int timeoutMs = kDefaultTimeoutMs;
     std::array<std::uint8_t, ReverseTable::kSize> reversed{};

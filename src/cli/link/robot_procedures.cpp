@@ -14,6 +14,7 @@
 #include "core/link/pose_send.h"
 #include "core/link/protocol.h"
 #include "core/link/robot_port.h"
+#include "core/model/init_data.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_check.h"
 #include "core/model/project_file.h"
@@ -193,7 +194,8 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
     if (!servos) {
         return static_cast<int>(RobotExit::Failed);
     }
-    const int servoBaud = loaded.project.ServoSpeed > 0 ? loaded.project.ServoSpeed : 115200;
+    const int servoBaud =
+        loaded.project.ServoSpeed > 0 ? loaded.project.ServoSpeed : CInitData::kDefaultServoSpeed;
     const FormatPreparation prepared = PrepareFormat(loaded.project, false, servoBaud, reporter);
     if (prepared.status != FormatStatus::Ok) {
         return static_cast<int>(RobotExit::Failed);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/link/port_names.h"
+#include "core/link/protocol.h"
 
 namespace zqx::cli {
 
@@ -20,7 +21,7 @@ bool IsRobotProcedure(std::string_view command);
 
 struct RobotProcedurePort {
     std::string name;  // device path or COM<n>
-    int baud = 115200;
+    int baud = kBoardLineRate;
     PortNameMap ports;
 };
 

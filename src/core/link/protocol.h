@@ -44,7 +44,8 @@ class CServoTable;
 
 // ---- frame bytes and sizes ----------------------------------------------------------------
 
-inline constexpr std::uint8_t kAck = 0x07;  // one-byte answer of success
+inline constexpr int kBoardLineRate = 115200;  // bits per second of the board's serial line
+inline constexpr std::uint8_t kAck = 0x07;     // one-byte answer of success
 
 // The lead byte of every frame the board takes, and what follows it.
 inline constexpr std::uint8_t kRelayLead = 'S';           // L, servo packet
