@@ -391,6 +391,27 @@ std::string DescribeReply(const Session& s, ServoReplyStatus status) {
     return status == ServoReplyStatus::TimedOut ? NoAnswerText(s) : "the answer has a bad checksum";
 }
 
+// ---- commands by name ----------------------------------------------------------------------
+
+// A command word and the parser of its arguments.
+struct NamedParser {
+    std::string_view name;
+    std::optional<Action> (*parse)(ArgCursor&);
+};
+
+// Parses the arguments of the command `word` names in the table; an unknown word is a usage
+// problem ("unknown <kind> 'word'").
+std::optional<Action> ParseNamed(ArgCursor& a, std::string_view word,
+                                 std::span<const NamedParser> table, std::string_view kind) {
+    for (const NamedParser& entry : table) {
+        if (word == entry.name) {
+            return entry.parse(a);
+        }
+    }
+    a.Fail("unknown " + std::string(kind) + " " + Quoted(word));
+    return std::nullopt;
+}
+
 // ---- board commands ------------------------------------------------------------------------
 
 Action PingAction() {
@@ -691,7 +712,7 @@ std::optional<Action> ParseServo(ArgCursor& a) {
     if (!sub) {
         return std::nullopt;
     }
-    static const std::pair<std::string_view, std::optional<Action> (*)(ArgCursor&)> kCommands[] = {
+    static constexpr NamedParser kCommands[] = {
         {"move", ParseServoMove},
         {"move-compliant", ParseServoMoveCompliant},
         {"torque", ParseServoTorque},
@@ -702,13 +723,7 @@ std::optional<Action> ParseServo(ArgCursor& a) {
         {"change-id", ParseServoChangeId},
         {"commit", ParseServoCommit},
     };
-    for (const auto& [name, parse] : kCommands) {
-        if (*sub == name) {
-            return parse(a);
-        }
-    }
-    a.Fail("unknown servo command " + Quoted(*sub));
-    return std::nullopt;
+    return ParseNamed(a, *sub, kCommands, "servo command");
 }
 
 // ---- many servos ---------------------------------------------------------------------------
@@ -1122,18 +1137,12 @@ std::optional<Action> ParseCommand(ArgCursor& a) {
         }
         return *command == "ping" ? PingAction() : AttentionAction(*command == "attention");
     }
-    static const std::pair<std::string_view, std::optional<Action> (*)(ArgCursor&)> kCommands[] = {
+    static constexpr NamedParser kCommands[] = {
         {"servo", ParseServo},   {"move-multi", ParseMoveMulti}, {"torque-multi", ParseTorqueMulti},
         {"led", ParseLed},       {"buzzer", ParseBuzzer},        {"trims", ParseTrims},
         {"memory", ParseMemory},
     };
-    for (const auto& [name, parse] : kCommands) {
-        if (*command == name) {
-            return parse(a);
-        }
-    }
-    a.Fail("unknown robot command " + Quoted(*command));
-    return std::nullopt;
+    return ParseNamed(a, *command, kCommands, "robot command");
 }
 
 // The port names of the settings file: the one given with --settings (which must be readable),
