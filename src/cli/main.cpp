@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/shell/run.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

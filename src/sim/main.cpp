@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_server.h"
+#include "sim/shell/sim_server.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

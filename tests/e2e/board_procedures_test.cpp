@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
 #include "core/link/board_info.h"
 #include "core/link/connect_sequence.h"
@@ -25,6 +25,7 @@
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
+#include "support/servo_rows.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
 
@@ -48,19 +49,10 @@ ServoCatalogue Catalogue() {
     return test::LinkTestCatalogue();
 }
 
-std::string Tag(int id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    return name;
-}
-
 CServoTable Servos(int count, int type, double initAngle = 0.0) {
     CServoTable table;
     for (int id = 1; id <= count; ++id) {
-        CServoParamData row;
-        row.Name = Tag(id);
-        row.Id = id;
-        row.Type = type;
+        CServoParamData row = test::ServoRow(id, type);
         row.InitAngle.Set(initAngle);
         table.Append(row);
     }
@@ -167,7 +159,7 @@ TEST(BoardProceduresE2eTest, MissingServoIsNamedAfterMessage78) {
 
     EXPECT_EQ(c.result.status, ConnectStatus::Connected);
     EXPECT_EQ(c.result.missingIds, std::vector<int>{2});
-    EXPECT_EQ(c.reporter.Messages(), (std::vector<LinkMessage>{{78, "( 2 )"}}));
+    EXPECT_EQ(c.reporter.Messages(), (std::vector<LinkMessage>{{kMsgServosUnconnected, "( 2 )"}}));
     EXPECT_EQ(c.result.servoValues,
               (std::vector<ServoRowValues>{kSimServoValues, kReadBackDefaults, kSimServoValues}));
 }
@@ -183,7 +175,7 @@ TEST(BoardProceduresE2eTest, WrongBoardKindIsRefusedAndShownByTheInformationRead
     EXPECT_EQ(c.result.status, ConnectStatus::WrongKind);
     EXPECT_TRUE(c.result.wrongKind);
     EXPECT_EQ(c.result.port, nullptr);
-    EXPECT_EQ(c.reporter.MessageNumbers(), std::vector<int>{81});
+    EXPECT_EQ(c.reporter.MessageNumbers(), std::vector<int>{kMsgWrongRobotKind});
     EXPECT_TRUE(FramesOf(sim, "relay").empty());
 
     // The information window opens the port itself (the connect closed it) and closes it again.
@@ -213,9 +205,9 @@ TEST(BoardProceduresE2eTest, ProjectIdOnTheBoardIsCheckedAgainstTheProjects) {
         ConnectStatus status;
     };
     const Case cases[] = {
-        {5, 6, 84, ConnectStatus::Connected},
-        {1001, 6, 111, ConnectStatus::SimulatorProject},
-        {6, 1001, 112, ConnectStatus::Connected},
+        {5, 6, kMsgProjectIdDiffers, ConnectStatus::Connected},
+        {1001, 6, kMsgSimulatorProjectOnBoard, ConnectStatus::SimulatorProject},
+        {6, 1001, kMsgSimulatorProjectLoaded, ConnectStatus::Connected},
     };
     const CServoTable servos = Servos(1, kNoReadBackType);
     for (const Case& c : cases) {
@@ -237,7 +229,7 @@ TEST(BoardProceduresE2eTest, TrimsAreSetReadAndReloadedFromTheStoredTable) {
     ASSERT_TRUE(sim.Ready()) << sim.Output();
     TrimTable stored{};
     TrimTable working{};
-    for (int k = 0; k < kTrimCount; ++k) {
+    for (int k = 0; k < kMaxServoCount; ++k) {
         stored[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(10 * k - 200);
         working[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(-k);
     }

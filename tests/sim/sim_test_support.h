@@ -109,6 +109,12 @@ inline Bytes ProjectHeader(int servoCount, int motionSlots, std::uint32_t projec
                  Le16(static_cast<int>(projectId >> 16))});
 }
 
+// count bytes from offset from.
+inline Bytes Range(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return Bytes(bytes.begin() + static_cast<long>(from),
+                 bytes.begin() + static_cast<long>(from + count));
+}
+
 inline int SignedWordAt(const Bytes& bytes, std::size_t at) {
     return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
 }

@@ -16,6 +16,10 @@
 // killed (SIGKILL) and reaped. Then the folder is removed. So a test leaves no simulator and no
 // file behind, even when it fails half-way.
 //
+// A test of the command line itself starts the program with its arguments as they are
+// (SimProcess(SimProcess::Verbatim{}, args)): no folder, link or log of its own; WaitExit() then
+// collects the status of a program that ends by itself, and Stop(signal) ends it another way.
+//
 // The program is ZQX_PROGRAM_DIR/zqx70-sim (the test targets define ZQX_PROGRAM_DIR), or the
 // path given. Set-up fails (Ready() false) when the program was not built or the machine has
 // no free pseudo-terminal. Header-only and standard C++ plus POSIX, so any test target can use
@@ -78,6 +82,19 @@ public:
         if (!m_ready) {
             m_text += "\n(no \"serving on\" line from " + program.string() + ")\n";
         }
+    }
+
+    // The program with exactly these arguments; Ready() once it serves.
+    struct Verbatim {};
+    SimProcess(Verbatim, const std::vector<std::string>& args,
+               const std::filesystem::path& program = DefaultProgram()) {
+        std::vector<std::string> argv = {program.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        if (!Spawn(program, argv)) {
+            m_text = "cannot start " + program.string() + "\n";
+            return;
+        }
+        m_ready = WaitReady();
     }
 
     ~SimProcess() {
@@ -145,15 +162,11 @@ public:
         }
     }
 
-    // Sends SIGTERM to the process and reaps it (SIGKILL after 5 s). Its wait status, or
-    // nothing when it was not running or had to be killed.
-    std::optional<int> Stop() {
-        if (m_pid <= 0) {
-            return std::nullopt;
-        }
-        kill(m_pid, SIGTERM);
+    // Waits for the process to end by itself and reaps it; its wait status, or nothing when it
+    // still runs after timeoutMs (or was not running).
+    std::optional<int> WaitExit(int timeoutMs) {
         const auto start = Clock::now();
-        for (;;) {
+        while (m_pid > 0) {
             int status = 0;
             const pid_t done = waitpid(m_pid, &status, WNOHANG);
             if (done == m_pid) {
@@ -165,10 +178,26 @@ public:
                 m_pid = -1;  // no longer a child of this process: nothing to reap
                 return std::nullopt;
             }
-            if (MsSince(start) > kStopTimeoutMs) {
+            if (MsSince(start) > timeoutMs) {
                 break;
             }
             ReadOutput(10);
+        }
+        return std::nullopt;
+    }
+
+    // Sends the signal to the process and reaps it (SIGKILL after 5 s). Its wait status, or
+    // nothing when it was not running or had to be killed.
+    std::optional<int> Stop(int signal = SIGTERM) {
+        if (m_pid <= 0) {
+            return std::nullopt;
+        }
+        kill(m_pid, signal);
+        if (const std::optional<int> status = WaitExit(kStopTimeoutMs)) {
+            return status;
+        }
+        if (m_pid <= 0) {
+            return std::nullopt;
         }
         kill(m_pid, SIGKILL);
         int status = 0;

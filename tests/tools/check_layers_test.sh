@@ -46,8 +46,8 @@ expect 1 'src/core/model may not include "ui/widgets/spin_field.h"' \
     "$(tree ui core/model/a.cpp '#include "ui/widgets/spin_field.h"')"
 expect 1 'src/ui/windows may not include "ui/shell/main_window.h"' \
     "$(tree window ui/windows/a.cpp '#include "ui/shell/main_window.h"')"
-expect 1 'src/cli may not include "sim/sim_board.h"' \
-    "$(tree cli cli/a.cpp '#include "sim/sim_board.h"')"
+expect 1 'src/cli may not include "sim/board/sim_board.h"' \
+    "$(tree cli cli/a.cpp '#include "sim/board/sim_board.h"')"
 expect 1 'has no row' "$(tree unknown core/elsewhere/a.cpp '#include <vector>')"
 
 if [ "$failures" -ne 0 ]; then

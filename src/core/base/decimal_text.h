@@ -1,9 +1,11 @@
 #pragma once
 
-// Reading decimal numbers from text the way the settings file, the data files and the dialog
-// fields define them, independent of the process locale.
+// Reading numbers from text, independent of the process locale: decimal numbers the way the
+// settings file, the data files and the dialog fields define them, and whole numbers the way the
+// command lines of the tool and the simulator take them.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zqx {
@@ -27,5 +29,11 @@ std::int32_t ParseLeadingDecimal(std::string_view text);
 // sign, digits with an optional decimal point; the longest such prefix counts, and a text without
 // one reads as 0 (so do values that are not finite). Independent of the process locale.
 double ParseLeadingDouble(std::string_view text);
+
+// A whole number that is the whole text: an optional sign and decimal digits ("-12", "+7",
+// "0042"), or "0x" (or "0X") and hexadecimal digits without a sign ("0x1F"). Nothing for any other
+// text (blanks, an empty number, a second sign, trailing characters) and for a magnitude above
+// the largest int64.
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 
 }  // namespace zqx

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/group_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
@@ -34,9 +35,6 @@
 #include "core/model/servo_table.h"
 
 namespace zqx {
-
-// Message shown once per loaded project when the refresh corrected a pose.
-inline constexpr int kCorrectedPoseMessage = 95;
 
 // Colours in the 0x00BBGGRR form of the settings' list colour.
 inline constexpr std::uint32_t kUsedTextColor = 0x000000;

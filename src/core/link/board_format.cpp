@@ -102,7 +102,7 @@ FormatPreparation PrepareFormat(CProjectData& project, bool settingsChanged, int
         reporter.Status(kStatusDuplicateId);
         return prep;
     }
-    if (servos.Size() > static_cast<std::size_t>(kMaxFormatServos)) {
+    if (servos.Size() > static_cast<std::size_t>(kMaxServoCount)) {
         prep.status = FormatStatus::TooManyServos;
         reporter.Status(GetUIText(kMsgFormatError));
         return prep;
@@ -157,7 +157,7 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
     reporter.Progress(35);
     if (BoardWriteMemory(link, kProjectHeaderAddress, inputs.plan.header.data(), kProjectHeaderSize,
                          kWriteTimeoutMs) != AckStatus::Ack) {
-        reporter.Message({kMsgDataTransferFailed, {}});
+        reporter.Message({kMsgTransferFailed, {}});
         return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
     }
     result.headerWritten = true;
@@ -166,7 +166,7 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
         const TrimBytes zeros{};
         if (BoardWriteMemory(link, kTrimTableAddress, zeros.data(), kTrimTableSize,
                              kWriteTimeoutMs) != AckStatus::Ack) {
-            reporter.Message({kMsgDataTransferFailed, {}});
+            reporter.Message({kMsgTransferFailed, {}});
             return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
         }
         result.trimsCleared = true;
@@ -181,7 +181,7 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
                              reporter.Status(FormatText(kStatusStep2, {blocksWritten - 1}));
                          });
     if (written != AckStatus::Ack) {
-        reporter.Message({kMsgDataTransferFailed, {}});
+        reporter.Message({kMsgTransferFailed, {}});
         return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
     }
 

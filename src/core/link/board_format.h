@@ -39,8 +39,6 @@ class CProjectData;
 class CServoTable;
 class ServoCatalogue;
 
-// The most servos the servo table image holds.
-inline constexpr int kMaxFormatServos = 48;
 inline constexpr int kServoImageBytesPerServo = 6;
 
 using ProjectHeaderImage = std::array<std::uint8_t, kProjectHeaderSize>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
@@ -18,12 +19,6 @@ namespace zqx {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMsgLoadPoseFailed = 9;
-constexpr int kMsgLoadMotionFailed = 12;
-constexpr int kMsgLoadScenarioFailed = 19;
-constexpr int kMsgMotionNotInSlot = 58;
-constexpr int kMsgNoDataPath = 79;
 
 constexpr std::int32_t kHeaderFlagMask = MotionSlot::kGSensor | MotionSlot::kTimeLink |
                                          MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink;
@@ -53,7 +48,8 @@ constexpr std::size_t kImageServoCount = kImageHeaderArea;
 constexpr std::size_t kImageSlotCount = kImageHeaderArea + 2;
 constexpr std::size_t kImageProjectId = kImageHeaderArea + 4;
 
-constexpr std::size_t kBlockBytes = 2 * 48;  // one per-servo array of 16-bit values
+// One per-servo array of 16-bit values.
+constexpr std::size_t kBlockBytes = 2 * kMaxServoCount;
 
 class ImageBytes {
 public:
@@ -122,10 +118,10 @@ private:
             return Failed(FlashImageStatus::NoDataPath, kMsgNoDataPath, {});
         }
         const int n = ServoCount();
-        if (n > kFlashMaxServos) {
+        if (n > kMaxServoCount) {
             return FailedCapacity("The project has " + std::to_string(n) +
                                   " servos; the flash image holds at most " +
-                                  std::to_string(kFlashMaxServos) + ".");
+                                  std::to_string(kMaxServoCount) + ".");
         }
         m_result.servoCount = n;
         m_result.motionSlotCount = MotionSlotsForServoCount(n);

@@ -39,7 +39,6 @@ inline constexpr std::size_t kFlashImageSize = 0xF800;
 // Flash byte address of the image's first byte.
 inline constexpr std::uint32_t kFlashImageBase = 0x10000;
 
-inline constexpr int kFlashMaxServos = 48;
 inline constexpr int kFlashPosesPerSlot = 20;
 inline constexpr int kFlashLedEntries = 8;  // per LED list
 inline constexpr int kFlashBuzzerEntries = 8;

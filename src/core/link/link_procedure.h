@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "core/link/clock.h"
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
@@ -41,17 +42,6 @@ struct ServoTypeRecord;
 class ServoCatalogue;
 
 // ---- reporting ----------------------------------------------------------------------------
-
-// Numbers of the message table the procedures report.
-inline constexpr int kMsgFormatError = 7;                // "Format Error!!"
-inline constexpr int kMsgDataTransferFailed = 56;        // "Transfering Data failed."
-inline constexpr int kMsgConnectFailed = 65;             // "Connecting to the robot failed."
-inline constexpr int kMsgServoTransferFailed = 68;       // "Transfering the Servo Data failed."
-inline constexpr int kMsgServosUnconnected = 78;         // "Some Servos are unconnected."
-inline constexpr int kMsgWrongRobotKind = 81;            // "Kind of the Robot to connect is ..."
-inline constexpr int kMsgProjectIdDiffers = 84;          // "Project ID of the loaded project ..."
-inline constexpr int kMsgSimulatorProjectOnBoard = 111;  // "Not use this project file for ..."
-inline constexpr int kMsgSimulatorProjectLoaded = 112;   // "Use Kalmaris project file, ..."
 
 // One message for the user: the text of message `number`, followed by `extra`.
 struct LinkMessage {

@@ -4,8 +4,8 @@
 // A name containing '/' is a device path and is used as it is. "COM<n>" (n from 1 to 64, written
 // without leading zeros; "COM" in any letter case, as Windows device names are) is the device
 // given by the key COM<n> in the [PORTS] section of the settings file, or /dev/ttyS<n-1> when the
-// key is missing or empty. "----------" (no port chosen), an empty name and any other text name
-// no port at all.
+// key is missing or empty. "----------" (no port chosen: CProjectData::kNoComPort), an empty name
+// and any other text name no port at all.
 
 #include <filesystem>
 #include <map>
@@ -17,8 +17,6 @@
 
 namespace zqx {
 
-// The port name that means "no port chosen".
-inline constexpr std::string_view kNoPortName = "----------";
 inline constexpr int kMaxComNumber = 64;
 inline constexpr std::string_view kPortsSection = "PORTS";
 

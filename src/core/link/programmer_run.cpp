@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
 
@@ -21,12 +22,6 @@ namespace zqx {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kMsgTransferDone = 55;
-constexpr int kMsgTransferFailed = 56;
-constexpr int kMsgCannotStart = 57;
-constexpr int kMsgHexFailed = 60;
-constexpr int kMsgNoPort = 61;
 
 bool IsExecutableFile(const fs::path& path) {
     std::error_code ec;
@@ -289,7 +284,7 @@ TransferOutcome TransferImage(std::span<const std::uint8_t> image, std::string_v
         case ProgrammerStatus::Ok:
             return finish(TransferStatus::Ok, kMsgTransferDone);
         case ProgrammerStatus::CannotStart:
-            return finish(TransferStatus::CannotStart, kMsgCannotStart);
+            return finish(TransferStatus::CannotStart, kMsgCannotStartTransferTool);
         case ProgrammerStatus::Failed:
             break;
     }

@@ -8,33 +8,6 @@
 namespace zqx {
 namespace {
 
-// Leads of the relay frames and the board commands.
-constexpr std::uint8_t kRelayLead = 'S';
-constexpr std::uint8_t kRelayWithReplyLead = 'T';
-constexpr std::uint8_t kPingLead = 'A';
-constexpr std::uint8_t kWriteMemoryLead = 'E';
-constexpr std::uint8_t kTrimLead = 'F';
-constexpr std::uint8_t kInfoLead = 'I';
-constexpr std::uint8_t kOutputLead = 'D';
-constexpr std::uint8_t kAttentionByte = '!';
-constexpr std::uint8_t kResumeByte = '#';
-
-// Servo packet flags.
-constexpr std::uint8_t kFlagsWrite = 0x00;
-constexpr std::uint8_t kFlagsStatusReply = 0x09;
-constexpr std::uint8_t kFlagsLowBlockReply = 0x03;
-constexpr std::uint8_t kFlagsHighBlockReply = 0x0B;
-constexpr std::uint8_t kFlagsCommit = 0x60;
-
-// Servo memory addresses.
-constexpr std::uint8_t kAddrId = 4;
-constexpr std::uint8_t kAddrMaxAngle = 8;
-constexpr std::uint8_t kAddrMargins = 24;
-constexpr std::uint8_t kAddrSlopes = 26;
-constexpr std::uint8_t kAddrGoalAngle = 30;
-constexpr std::uint8_t kAddrMaxTorque = 35;
-constexpr std::uint8_t kAddrTorqueMode = 36;
-
 // Waits of the exchanges, in milliseconds.
 constexpr int kRequestDrainMs = 200;
 constexpr int kRelayReplySleepMs = 50;
@@ -47,17 +20,9 @@ constexpr int kInfoReadMs = 500;
 constexpr int kAttentionSleepMs = 300;
 constexpr int kAttentionDrainMs = 300;
 
-// Output command limits and the word that leaves an output unchanged.
-constexpr int kMaxLedValue = 500;
-constexpr int kMaxTone = 4;
-constexpr int kMaxDuration = 32767;
-constexpr std::uint16_t kOutputUnchanged = 0xFFFF;
-
-constexpr std::size_t kPacketHeaderSize = 7;  // FA AF id flags address length count
-
 // A long packet of `servos` entries of `bytesPerServo` bytes fits one relay frame.
 bool FitsRelay(std::size_t bytesPerServo, std::size_t servos) {
-    return kPacketHeaderSize + bytesPerServo * servos + 1 <=
+    return kServoPacketOverhead + bytesPerServo * servos <=
            static_cast<std::size_t>(kMaxRelayLength);
 }
 
@@ -176,7 +141,7 @@ int SendAttentionByte(const RobotLink& link, std::uint8_t byte) {
 }
 
 int SendOutputCommand(const RobotLink& link, const std::array<int, 6>& words) {
-    std::vector<std::uint8_t> frame = {kOutputLead, 0x0C};
+    std::vector<std::uint8_t> frame = {kOutputLead, kOutputLength};
     for (const int w : words) {
         PushWord(frame, w);
     }
@@ -240,9 +205,9 @@ std::vector<std::uint8_t> MakeServoPacket(std::uint8_t id, std::uint8_t flags, s
                                           std::uint8_t length, std::uint8_t count,
                                           std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> packet;
-    packet.reserve(kPacketHeaderSize + data.size() + 1);
+    packet.reserve(kServoPacketOverhead + data.size());
     for (const std::uint8_t b :
-         {std::uint8_t{0xFA}, std::uint8_t{0xAF}, id, flags, address, length, count}) {
+         {kServoPacketMark0, kServoPacketMark1, id, flags, address, length, count}) {
         packet.push_back(b);
     }
     for (const std::uint8_t b : data) {
@@ -272,8 +237,8 @@ int ServoSetTorque(const RobotLink& link, int id, int mode) {
         return 0;
     }
     const std::uint8_t data[] = {static_cast<std::uint8_t>(mode)};
-    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsWrite,
-                                                  kAddrTorqueMode, 1, 1, data));
+    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsWrite,
+                                                  kServoAddrTorqueMode, 1, 1, data));
 }
 
 int ServoMove(const RobotLink& link, int id, int angle, int time) {
@@ -287,8 +252,8 @@ int ServoMove(const RobotLink& link, int id, int angle, int time) {
     std::vector<std::uint8_t> data;
     PushWord(data, wireAngle);
     PushWord(data, time);
-    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsWrite,
-                                                  kAddrGoalAngle, 4, 1, data));
+    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsWrite,
+                                                  kServoAddrGoalAngle, 4, 1, data));
 }
 
 int ServoMoveCompliant(const RobotLink& link, int id, int angle, int time, int slopeA, int slopeB,
@@ -310,13 +275,12 @@ int ServoMoveCompliant(const RobotLink& link, int id, int angle, int time, int s
     PushWord(data, time);
     data.push_back(0);  // acceleration time, not set by a move
     data.push_back(static_cast<std::uint8_t>(maxTorque));
-    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsWrite,
-                                                  kAddrSlopes, 10, 1, data));
+    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsWrite,
+                                                  kServoAddrSlopeA, 10, 1, data));
 }
 
 int ServoMoveMulti(const RobotLink& link, std::span<const ServoMultiEntry> entries) {
-    constexpr std::uint8_t kBytesPerServo = 9;
-    if (link.Port() == nullptr || !FitsRelay(kBytesPerServo, entries.size())) {
+    if (link.Port() == nullptr || !FitsRelay(kMoveMultiEntrySize, entries.size())) {
         return 0;
     }
     std::vector<std::uint8_t> data;
@@ -337,13 +301,13 @@ int ServoMoveMulti(const RobotLink& link, std::span<const ServoMultiEntry> entri
         PushWord(data, wireAngle);
         PushWord(data, e.Time);
     }
-    return SendWithoutReply(link, MakeServoPacket(0, kFlagsWrite, kAddrSlopes, kBytesPerServo,
+    return SendWithoutReply(link, MakeServoPacket(kLongPacketId, kServoFlagsWrite, kServoAddrSlopeA,
+                                                  kMoveMultiEntrySize,
                                                   static_cast<std::uint8_t>(entries.size()), data));
 }
 
 int ServoSetTorqueMulti(const RobotLink& link, std::span<const ServoMultiEntry> entries) {
-    constexpr std::uint8_t kBytesPerServo = 3;
-    if (link.Port() == nullptr || !FitsRelay(kBytesPerServo, entries.size())) {
+    if (link.Port() == nullptr || !FitsRelay(kTorqueMultiEntrySize, entries.size())) {
         return 0;
     }
     std::vector<std::uint8_t> data;
@@ -355,7 +319,8 @@ int ServoSetTorqueMulti(const RobotLink& link, std::span<const ServoMultiEntry> 
         data.push_back(static_cast<std::uint8_t>(e.MaxTorque));
         data.push_back(static_cast<std::uint8_t>(e.TorqueMode));
     }
-    return SendWithoutReply(link, MakeServoPacket(0, kFlagsWrite, kAddrMaxTorque, kBytesPerServo,
+    return SendWithoutReply(link, MakeServoPacket(kLongPacketId, kServoFlagsWrite,
+                                                  kServoAddrMaxTorque, kTorqueMultiEntrySize,
                                                   static_cast<std::uint8_t>(entries.size()), data));
 }
 
@@ -377,7 +342,8 @@ ServoAngleReading ServoReadAngle(const RobotLink& link, int id, int timeoutMs) {
     }
     std::vector<std::uint8_t> reply;
     if (ExchangeWithReply(
-            link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsStatusReply, 0, 0, 1, {}),
+            link,
+            MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsStatusReply, 0, 0, 1, {}),
             kServoStatusReplySize, timeoutMs, reply) != Exchange::Valid) {
         return reading;
     }
@@ -397,7 +363,7 @@ ServoReplyStatus ServoPing(const RobotLink& link, int id, int timeoutMs) {
     }
     std::vector<std::uint8_t> reply;
     return ReplyStatusOf(ExchangeWithReply(
-        link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsStatusReply, 0, 0, 1, {}),
+        link, MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsStatusReply, 0, 0, 1, {}),
         kServoStatusReplySize, timeoutMs, reply));
 }
 
@@ -405,21 +371,22 @@ int ServoCommit(const RobotLink& link, int id) {
     if (link.Port() == nullptr || !FitsId(id)) {
         return 0;
     }
-    return SendWithoutReply(
-        link, MakeServoPacket(static_cast<std::uint8_t>(id), kFlagsCommit, 0xFF, 0, 0, {}));
+    return SendWithoutReply(link, MakeServoPacket(static_cast<std::uint8_t>(id), kServoFlagsCommit,
+                                                  kServoCommitAddress, 0, 0, {}));
 }
 
 ServoReplyStatus ServoChangeId(const RobotLink& link, int oldId, int newId, int timeoutMs) {
-    const auto usable = [](int id) { return id > 0 && id < 255; };
+    const auto usable = [](int id) { return id > 0 && id <= kMaxServoId; };
     if (link.Port() == nullptr || !usable(oldId) || !usable(newId)) {
         return ServoReplyStatus::Invalid;
     }
     const std::uint8_t data[] = {static_cast<std::uint8_t>(newId)};
     std::vector<std::uint8_t> reply;
-    return ReplyStatusOf(ExchangeWithReply(
-        link,
-        MakeServoPacket(static_cast<std::uint8_t>(oldId), kFlagsStatusReply, kAddrId, 1, 1, data),
-        kServoStatusReplySize, timeoutMs, reply));
+    return ReplyStatusOf(
+        ExchangeWithReply(link,
+                          MakeServoPacket(static_cast<std::uint8_t>(oldId), kServoFlagsStatusReply,
+                                          kServoAddrId, 1, 1, data),
+                          kServoStatusReplySize, timeoutMs, reply));
 }
 
 ParamsStatus ServoWriteParams(const RobotLink& link, int id, const ServoParamRecord& params,
@@ -446,9 +413,9 @@ ParamsStatus ServoWriteParams(const RobotLink& link, int id, const ServoParamRec
     PushWord(limits, minAngle);
     std::vector<std::uint8_t> reply;
     const ParamsStatus first = ParamsStatusOf(
-        ExchangeWithReply(link,
-                          MakeServoPacket(busId, kFlagsStatusReply, kAddrMaxAngle, 4, 1, limits),
-                          kServoStatusReplySize, timeoutMs, reply),
+        ExchangeWithReply(
+            link, MakeServoPacket(busId, kServoFlagsStatusReply, kServoAddrMaxAngle, 4, 1, limits),
+            kServoStatusReplySize, timeoutMs, reply),
         false);
     if (first != ParamsStatus::Ok) {
         return first;
@@ -458,11 +425,11 @@ ParamsStatus ServoWriteParams(const RobotLink& link, int id, const ServoParamRec
         static_cast<std::uint8_t>(marginA), static_cast<std::uint8_t>(marginB),
         static_cast<std::uint8_t>(slopeA), static_cast<std::uint8_t>(slopeB)};
     PushWord(compliance, params.Punch);
-    return ParamsStatusOf(
-        ExchangeWithReply(link,
-                          MakeServoPacket(busId, kFlagsStatusReply, kAddrMargins, 6, 1, compliance),
-                          kServoStatusReplySize, timeoutMs, reply),
-        true);
+    return ParamsStatusOf(ExchangeWithReply(link,
+                                            MakeServoPacket(busId, kServoFlagsStatusReply,
+                                                            kServoAddrMarginA, 6, 1, compliance),
+                                            kServoStatusReplySize, timeoutMs, reply),
+                          true);
 }
 
 ServoParamsReading ServoReadParams(const RobotLink& link, int id, int timeoutMs) {
@@ -475,7 +442,7 @@ ServoParamsReading ServoReadParams(const RobotLink& link, int id, int timeoutMs)
     // Reply offset 7 + k holds memory address k.
     std::vector<std::uint8_t> low;
     reading.status = ParamsStatusOf(
-        ExchangeWithReply(link, MakeServoPacket(busId, kFlagsLowBlockReply, 0, 0, 1, {}),
+        ExchangeWithReply(link, MakeServoPacket(busId, kServoFlagsLowBlockReply, 0, 0, 1, {}),
                           kServoLowBlockReplySize, timeoutMs, low),
         false);
     if (reading.status != ParamsStatus::Ok) {
@@ -484,7 +451,7 @@ ServoParamsReading ServoReadParams(const RobotLink& link, int id, int timeoutMs)
     // Reply offset 7 + k holds memory address 30 + k.
     std::vector<std::uint8_t> high;
     reading.status = ParamsStatusOf(
-        ExchangeWithReply(link, MakeServoPacket(busId, kFlagsHighBlockReply, 0, 0, 1, {}),
+        ExchangeWithReply(link, MakeServoPacket(busId, kServoFlagsHighBlockReply, 0, 0, 1, {}),
                           kServoHighBlockReplySize, timeoutMs, high),
         true);
     if (reading.status != ParamsStatus::Ok) {
@@ -519,7 +486,7 @@ bool BoardPing(const RobotLink& link) {
     if (link.Port() == nullptr) {
         return false;
     }
-    return BoardCommandWithAck(link, {kPingLead, 0x00}, kPingSleepMs, kPingTimeoutMs) ==
+    return BoardCommandWithAck(link, {kPingLead, kPingByte}, kPingSleepMs, kPingTimeoutMs) ==
            AckStatus::Ack;
 }
 
@@ -567,7 +534,7 @@ TrimReadStatus BoardGetTrims(const RobotLink& link, std::uint8_t* dest, int coun
     }
     Clock& clock = link.GetClock();
     DrainPort(port, kRequestDrainMs, clock);
-    const std::uint8_t frame[] = {kTrimLead, 'G'};
+    const std::uint8_t frame[] = {kTrimLead, kTrimGetByte};
     WritePort(port, frame, 2);
     clock.SleepMs(kBoardAnswerSleepMs);
     std::vector<std::uint8_t> trims(static_cast<std::size_t>(count));
@@ -587,7 +554,7 @@ AckStatus BoardSetTrims(const RobotLink& link, const std::uint8_t* source, int c
     if (link.Port() == nullptr || source == nullptr || count < 1) {
         return AckStatus::NotAck;
     }
-    std::vector<std::uint8_t> frame = {kTrimLead, 'S'};
+    std::vector<std::uint8_t> frame = {kTrimLead, kTrimSetByte};
     frame.insert(frame.end(), source, source + count);
     return BoardCommandWithAck(link, frame, kBoardAnswerSleepMs, timeoutMs);
 }
@@ -596,7 +563,7 @@ AckStatus BoardReloadTrims(const RobotLink& link, int timeoutMs) {
     if (link.Port() == nullptr) {
         return AckStatus::NotAck;
     }
-    return BoardCommandWithAck(link, {kTrimLead, 'R'}, kBoardAnswerSleepMs, timeoutMs);
+    return BoardCommandWithAck(link, {kTrimLead, kTrimReloadByte}, kBoardAnswerSleepMs, timeoutMs);
 }
 
 int BoardReadInfo(const RobotLink& link, std::array<std::uint8_t, kBoardInfoBlock1Size>& first,
@@ -607,7 +574,7 @@ int BoardReadInfo(const RobotLink& link, std::array<std::uint8_t, kBoardInfoBloc
     }
     Clock& clock = link.GetClock();
     DrainPort(port, kInfoDrainMs, clock);
-    const std::uint8_t frame[] = {kInfoLead, 'H'};
+    const std::uint8_t frame[] = {kInfoLead, kInfoReadByte};
     WritePort(port, frame, 2);
     clock.SleepMs(kInfoSleepMs);
     if (ReadPort(port, first.data(), kBoardInfoBlock1Size, kInfoReadMs, clock) <= 0) {
@@ -628,16 +595,18 @@ int BoardSetLed1(const RobotLink& link, int value, int duration) {
     if (link.Port() == nullptr) {
         return 0;
     }
-    return SendOutputCommand(link, {std::clamp(value, 0, kMaxLedValue), kOutputUnchanged,
-                                    kOutputUnchanged, std::clamp(duration, 0, kMaxDuration), 0, 0});
+    return SendOutputCommand(
+        link, {std::clamp(value, 0, kMaxLedValue), kOutputUnchanged, kOutputUnchanged,
+               std::clamp(duration, 0, kMaxOutputDuration), 0, 0});
 }
 
 int BoardSetLed2(const RobotLink& link, int value, int duration) {
     if (link.Port() == nullptr) {
         return 0;
     }
-    return SendOutputCommand(link, {kOutputUnchanged, std::clamp(value, 0, kMaxLedValue),
-                                    kOutputUnchanged, 0, std::clamp(duration, 0, kMaxDuration), 0});
+    return SendOutputCommand(
+        link, {kOutputUnchanged, std::clamp(value, 0, kMaxLedValue), kOutputUnchanged, 0,
+               std::clamp(duration, 0, kMaxOutputDuration), 0});
 }
 
 int BoardSetBuzzer(const RobotLink& link, int tone, int duration) {
@@ -646,7 +615,7 @@ int BoardSetBuzzer(const RobotLink& link, int tone, int duration) {
     }
     return SendOutputCommand(
         link, {kOutputUnchanged, kOutputUnchanged, 300 + 100 * std::clamp(tone, 0, kMaxTone), 0, 0,
-               std::clamp(duration, 0, kMaxDuration)});
+               std::clamp(duration, 0, kMaxOutputDuration)});
 }
 
 }  // namespace zqx

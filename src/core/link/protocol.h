@@ -35,6 +35,7 @@
 
 #include "core/link/clock.h"
 #include "core/link/serial_port.h"
+#include "core/model/servo_table.h"
 #include "core/model/trim_table.h"
 
 namespace zqx {
@@ -43,23 +44,114 @@ class CServoTable;
 
 // ---- frame bytes and sizes ----------------------------------------------------------------
 
-inline constexpr std::uint8_t kAck = 0x07;             // one-byte answer of success
-inline constexpr int kMaxRelayLength = 255;            // L of a relay frame is one byte
-inline constexpr int kMaxServosPerMovePacket = 24;     // whole-pose sends, per move packet
-inline constexpr int kServoStatusReplySize = 26;       // reply to flags 0x09
-inline constexpr int kServoLowBlockReplySize = 38;     // reply to flags 0x03 (addresses 0..29)
-inline constexpr int kServoHighBlockReplySize = 20;    // reply to flags 0x0B (addresses 30..41)
-inline constexpr int kNoAngleValue = 5555;             // present angle meaning "not available"
-inline constexpr int kBoardInfoBlock1Size = 40;        // first information block
-inline constexpr int kBoardInfoBlock2Size = 32;        // second information block
-inline constexpr int kTrimTableSize = 2 * kTrimCount;  // 48 signed 16-bit values
-inline constexpr int kMaxBoardWriteLength = 252;       // "E", n + 3: n + 3 must fit one byte
+inline constexpr int kBoardLineRate = 115200;  // bits per second of the board's serial line
+inline constexpr std::uint8_t kAck = 0x07;     // one-byte answer of success
+
+// The lead byte of every frame the board takes, and what follows it.
+inline constexpr std::uint8_t kRelayLead = 'S';           // L, servo packet
+inline constexpr std::uint8_t kRelayWithReplyLead = 'T';  // L, servo packet, R
+inline constexpr std::uint8_t kPingLead = 'A';            // kPingByte
+inline constexpr std::uint8_t kWriteMemoryLead = 'E';     // L, address (2), data, checksum
+inline constexpr std::uint8_t kTrimLead = 'F';            // get, set + trims, reload
+inline constexpr std::uint8_t kInfoLead = 'I';            // kInfoReadByte
+inline constexpr std::uint8_t kOutputLead = 'D';          // kOutputLength, six words
+inline constexpr std::uint8_t kAttentionByte = '!';       // alone
+inline constexpr std::uint8_t kResumeByte = '#';          // alone
+inline constexpr std::uint8_t kOutputLength = 0x0C;       // L of an output frame
+// The second byte of the two-byte commands (the trim set is followed by the trims).
+inline constexpr std::uint8_t kPingByte = 0x00;
+inline constexpr std::uint8_t kTrimGetByte = 'G';
+inline constexpr std::uint8_t kTrimSetByte = 'S';
+inline constexpr std::uint8_t kTrimReloadByte = 'R';
+inline constexpr std::uint8_t kInfoReadByte = 'H';
+
+inline constexpr int kMaxRelayLength = 255;                // L of a relay frame is one byte
+inline constexpr int kMaxBoardWriteLength = 252;           // "E", n + 3: n + 3 must fit one byte
+inline constexpr int kBoardInfoBlock1Size = 40;            // first information block
+inline constexpr int kBoardInfoBlock2Size = 32;            // second information block
+inline constexpr int kTrimTableSize = 2 * kMaxServoCount;  // signed 16-bit trims
+
+// The frames that wait for no answer, by the bytes an operation reports written when all of it
+// went out: the servo packet of a relay frame, or the whole board command.
+inline constexpr int kOutputFrameSize = 2 + 2 * 6;  // lead, L, six words
+inline constexpr int kAttentionFrameSize = 1;
+
+// The output commands ("D"): LED values, buzzer tones and durations (10 ms units) are clamped
+// to these; an output word of kOutputUnchanged leaves its output as it is.
+inline constexpr int kMaxLedValue = 500;
+inline constexpr int kMaxTone = 4;  // 300 + 100 x tone Hz
+inline constexpr int kMaxOutputDuration = 32767;
+inline constexpr std::uint16_t kOutputUnchanged = 0xFFFF;
+
+// ---- servo packets ------------------------------------------------------------------------
+
+inline constexpr std::uint8_t kServoPacketMark0 = 0xFA;  // a packet to the servos
+inline constexpr std::uint8_t kServoPacketMark1 = 0xAF;
+inline constexpr std::uint8_t kServoReplyMark0 = 0xFD;  // a servo's reply
+inline constexpr std::uint8_t kServoReplyMark1 = 0xDF;
+inline constexpr int kServoPacketHeaderSize = 7;  // marks, id, flags, address, length, count
+// The bytes of a packet besides its data: the header and the checksum.
+inline constexpr int kServoPacketOverhead = kServoPacketHeaderSize + 1;
+inline constexpr int kServoBroadcastId = 255;  // every servo takes it; none replies
+static_assert(kMaxServoId < kServoBroadcastId);
+inline constexpr int kLongPacketId = 0;  // a packet for several servos
+
+// Flags of a packet.
+inline constexpr std::uint8_t kServoFlagsWrite = 0x00;
+inline constexpr std::uint8_t kServoFlagsLowBlockReply = 0x03;   // reply: memory 0..29
+inline constexpr std::uint8_t kServoFlagsStatusReply = 0x09;     // write, reply: memory 42..59
+inline constexpr std::uint8_t kServoFlagsHighBlockReply = 0x0B;  // reply: memory 30..41
+inline constexpr std::uint8_t kServoFlagsCommit = 0x60;          // with kServoCommitAddress
+inline constexpr std::uint8_t kServoCommitAddress = 0xFF;
+
+// The servo's memory: 16-bit values little-endian, angles signed tenths of a degree.
+inline constexpr int kServoMemorySize = 60;
+inline constexpr int kServoAddrModel = 0;     // read only
+inline constexpr int kServoAddrFirmware = 2;  // read only
+inline constexpr int kServoAddrId = 4;
+inline constexpr int kServoAddrReverse = 5;
+inline constexpr int kServoAddrBaud = 6;  // a code of BaudRateOfCode
+inline constexpr int kServoAddrMaxAngle = 8;
+inline constexpr int kServoAddrMinAngle = 10;
+inline constexpr int kServoAddrMarginA = 24;  // CW
+inline constexpr int kServoAddrMarginB = 25;  // CCW
+inline constexpr int kServoAddrSlopeA = 26;   // CW
+inline constexpr int kServoAddrSlopeB = 27;   // CCW
+inline constexpr int kServoAddrPunch = 28;
+inline constexpr int kServoAddrGoalAngle = 30;
+inline constexpr int kServoAddrGoalTime = 32;      // 10 ms units
+inline constexpr int kServoAddrAccTime = 34;       // milliseconds
+inline constexpr int kServoAddrMaxTorque = 35;     // percent
+inline constexpr int kServoAddrTorqueMode = 36;    // 1 on, else off
+inline constexpr int kServoAddrPresentAngle = 42;  // read only, as are all addresses from here
+inline constexpr int kServoAddrPresentTime = 44;   // 10 ms units since the last goal
+
+inline constexpr int kServoStatusReplySize = 26;     // reply to flags 0x09
+inline constexpr int kServoLowBlockReplySize = 38;   // reply to flags 0x03 (addresses 0..29)
+inline constexpr int kServoHighBlockReplySize = 20;  // reply to flags 0x0B (addresses 30..41)
+inline constexpr int kNoAngleValue = 5555;           // present angle meaning "not available"
+
+// Servo packets sent without a reply, by their size.
+inline constexpr int kTorquePacketSize = kServoPacketOverhead + 1;          // torque mode
+inline constexpr int kMovePacketSize = kServoPacketOverhead + 4;            // goal angle and time
+inline constexpr int kCompliantMovePacketSize = kServoPacketOverhead + 10;  // slopes .. torque
+inline constexpr int kCommitPacketSize = kServoPacketOverhead;
+// Long packets: each servo's entry (its id and data) and the most entries one relay frame holds.
+inline constexpr int kMoveMultiEntrySize = 9;
+inline constexpr int kTorqueMultiEntrySize = 3;
+inline constexpr int kMaxServosPerMoveMulti =
+    (kMaxRelayLength - kServoPacketOverhead) / kMoveMultiEntrySize;  // 27
+inline constexpr int kMaxServosPerTorqueMulti =
+    (kMaxRelayLength - kServoPacketOverhead) / kTorqueMultiEntrySize;  // 82
+inline constexpr int kMaxServosPerMovePacket = 24;  // whole-pose sends, per move packet
 
 // ---- board memory map ---------------------------------------------------------------------
 
+inline constexpr int kBoardMemorySize = 0x10000;  // addresses 0 to 0xFFFF
 inline constexpr int kBoardMemoryBlockSize = 16;  // board memory is written 16 bytes at a time
 inline constexpr int kProjectHeaderAddress = 8;   // servo count, motion slots, project id
 inline constexpr int kProjectHeaderSize = 8;
+inline constexpr int kProjectIdAddress = kProjectHeaderAddress + 4;  // 32 bits
 inline constexpr int kServoImageAddress = 256;  // servo table image (18 blocks)
 inline constexpr int kServoImageSize = 288;
 inline constexpr int kEventTableAddress = 1536;  // G-sensor event table (8 blocks)

@@ -11,6 +11,16 @@
 
 namespace zqx {
 
+// Parity values of the line format.
+inline constexpr int kParityNone = 0;
+inline constexpr int kParityOdd = 1;
+inline constexpr int kParityEven = 2;
+
+// True for the standard line rates a port can be opened with: 300 to 1000000 bits per second as
+// the serial backend knows them (300, 600, 1200, ..., 115200, 230400, 460800, 500000, 576000,
+// 921600, 1000000).
+bool IsStandardLineRate(int baud);
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;

@@ -71,6 +71,10 @@ std::optional<tcflag_t> SizeFlag(int byteSize) {
 
 }  // namespace
 
+bool IsStandardLineRate(int baud) {
+    return SpeedConstant(baud).has_value();
+}
+
 bool ApplyLineFormat(termios& tio, int baud, int byteSize, int parity) {
     const std::optional<speed_t> speed = SpeedConstant(baud);
     const std::optional<tcflag_t> size = SizeFlag(byteSize);

@@ -14,11 +14,6 @@
 
 namespace zqx {
 
-// Parity values of the line format.
-inline constexpr int kParityNone = 0;
-inline constexpr int kParityOdd = 1;
-inline constexpr int kParityEven = 2;
-
 // Changes the settings to the line format: the rate, byte size and parity, one stop bit, and raw
 // bytes (no line editing, echo, signal characters, CR/LF translation or XON/XOFF); hardware flow
 // control and the special characters stay as they were. False, with the settings unchanged or

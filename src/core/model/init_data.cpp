@@ -139,6 +139,10 @@ InitStatus FromFileStatus(IniStatus status) {
 
 }  // namespace
 
+std::filesystem::path SettingsFilePath() {
+    return ProgramPath("", CInitData::kFileName);
+}
+
 std::string_view InitStatusText(InitStatus status) {
     switch (status) {
         case InitStatus::Ok:

@@ -187,4 +187,7 @@ private:
     bool m_loaded = false;
 };
 
+// The program's settings file: CInitData::kFileName in the program folder (ProgramFolder()).
+std::filesystem::path SettingsFilePath();
+
 }  // namespace zqx

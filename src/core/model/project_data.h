@@ -54,6 +54,7 @@ std::int32_t DrawProjectId(const ProjectIdSource& source);
 class CProjectData {
 public:
     static constexpr std::string_view kDefaultFileName = "NewProject.prj";
+    // The port name that means "no port chosen" (core/link/port_names maps it to no device).
     static constexpr std::string_view kNoComPort = "----------";
     static constexpr std::int32_t kDefaultServoTime = 10;
     static constexpr std::int32_t kSimulatorProjectId = 1001;

@@ -17,6 +17,9 @@ namespace zqx {
 
 // The most servos a project, a pose and the board hold: one per servo-table row.
 inline constexpr int kMaxServoCount = 48;
+// The ids a servo can have on the bus (0 marks a packet for several servos, 255 is for all).
+inline constexpr int kMinServoId = 1;
+inline constexpr int kMaxServoId = 254;
 
 // One servo of the robot. Field names follow the columns of the servo parameter table file.
 struct CServoParamData {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
@@ -14,11 +15,6 @@
 namespace zqx {
 
 namespace {
-
-constexpr int kMsgReturnPoseRange = 91;  // "Return Pose is from 1 to %d."
-constexpr int kMsgStartPoseRange = 92;   // "Start Pose is from 2 to %d."
-constexpr int kMsgStartBeforeReturn = 93;
-constexpr int kMsgReturnTimeRange = 94;
 
 constexpr int kMinReturnTime = 1;    // tenths of a second
 constexpr int kMaxReturnTime = 100;  // tenths of a second

@@ -6,9 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/model/servo_table.h"
+
 namespace zqx {
 
-inline constexpr int kTrimCount = 48;
-using TrimTable = std::array<std::int16_t, kTrimCount>;
+using TrimTable = std::array<std::int16_t, kMaxServoCount>;
 
 }  // namespace zqx

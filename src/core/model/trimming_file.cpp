@@ -45,6 +45,19 @@ TrimmingFileResult ReadTrimmingFile(const std::filesystem::path& path) {
     return result;
 }
 
+TrimmingFileResult ReadMarkedTrimmingFile(const std::filesystem::path& path) {
+    TrimmingFileResult result;
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        result.status = TrimmingFileStatus::FileError;
+    } else if (!IsTrimmingFileText(*bytes)) {
+        result.status = TrimmingFileStatus::NotTrimmingFile;
+    } else {
+        result.trims = ParseTrimmingText(*bytes);
+    }
+    return result;
+}
+
 TrimmingFileStatus WriteTrimmingFile(const std::filesystem::path& path, const TrimTable& trims) {
     std::string text = std::string(kTrimmingFileHeader) + "\r\n";
     for (const std::int16_t trim : trims) {

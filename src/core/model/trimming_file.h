@@ -5,7 +5,8 @@
 // "MOTION_EDITOR_TRIMMING_FILE,ZQX70,2.2.0.1", lines 2 to 49 trim[0]..trim[47] written with
 // "%d". Lines end with CR LF when written; LF or CR LF are read. A different format from the
 // trim pose file (.trm) of the pose file reader, which shares the extension the save dialog
-// offers: IsTrimmingFile tells the two apart by the first line.
+// offers: IsTrimmingFile tells the two apart by the first line, and ReadMarkedTrimmingFile reads
+// only a file that says it is a trimming file (the robot trim commands of zqx70).
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,8 @@ enum class TrimmingFileStatus : int {
     // Read: the file cannot be opened or read (missing, a folder, larger than kMaxFileSize).
     // Write: the file cannot be created or written (the previous file stays as it was).
     FileError = 1,
+    // ReadMarkedTrimmingFile: the first line does not begin with kTrimmingFileMark.
+    NotTrimmingFile = 2,
 };
 
 struct TrimmingFileResult {
@@ -36,6 +39,10 @@ struct TrimmingFileResult {
 // range. When the file ends early every missing value repeats the last one read (zeros when no
 // value line was read). Lines after the 48th are ignored.
 TrimmingFileResult ReadTrimmingFile(const std::filesystem::path& path);
+
+// As ReadTrimmingFile, for a file that must be a trimming file: one whose first line does not begin
+// with kTrimmingFileMark (a trim pose file, say) is refused with NotTrimmingFile.
+TrimmingFileResult ReadMarkedTrimmingFile(const std::filesystem::path& path);
 
 // The trims of a trimming file's text (as ReadTrimmingFile, without the file access).
 TrimTable ParseTrimmingText(std::string_view text);

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/message_numbers.h"
 #include "core/model/file_io.h"
 #include "core/model/file_list_data.h"
 #include "core/model/motion_data.h"
@@ -34,12 +35,12 @@ enum class SavedItemKind { Pose, Motion, Scenario };
 // Outcome of a save; the positive numbers are the message texts to show.
 enum class ItemSaveStatus : int {
     Ok = 0,
-    Cancelled = -1,           // the user cancelled the save dialog: nothing written, nothing shown
-    NothingToSave = -2,       // the item is not there (no pose in the slot, no motion, no scenario)
-    SavePoseFailed = 10,      // "Saving Pose Data failed."
-    SaveMotionFailed = 11,    // "Saving Motion Data failed."
-    SaveScenarioFailed = 18,  // "Saving Scenario Data failed."
-    NoProjectFolder = 79,     // "The data path has not be set. ..."
+    Cancelled = -1,      // the user cancelled the save dialog: nothing written, nothing shown
+    NothingToSave = -2,  // the item is not there (no pose in the slot, no motion, no scenario)
+    SavePoseFailed = kMsgSavePoseFailed,
+    SaveMotionFailed = kMsgSaveMotionFailed,
+    SaveScenarioFailed = kMsgSaveScenarioFailed,
+    NoProjectFolder = kMsgNoDataPath,
 };
 
 // One pose with its slot, the motion or the scenario: what a save writes.

@@ -20,6 +20,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/message_numbers.h"
+
 namespace zqx {
 
 // Editing modes; the numbers are the ones the main window has always used.
@@ -60,7 +62,7 @@ enum class Pane { PoseEditor, MotionEditor, ScenarioEditor };
 // Message numbers that MainState asks its caller to show (0: none).
 enum class MainMessage : int {
     None = 0,
-    NoEditInTrimming = 80,  // "You cannot edit it in Trimming Mode."
+    NoEditInTrimming = kMsgNoEditInTrimming,
 };
 
 // What a mode change requires of the caller.

@@ -366,13 +366,13 @@ TreeOpenResult OpenTreeItem(const CProjectData& project, MainState& state, const
     Rule rule{};
     switch (item.category) {
         case FileCategory::Pose:
-            rule = {kMarkPose0, 49, EditMode::PoseEditor};
+            rule = {kMarkPose0, kMsgLoadDiscardsPose, EditMode::PoseEditor};
             break;
         case FileCategory::Motion:
-            rule = {kMarkMotion, 50, EditMode::MotionEditor};
+            rule = {kMarkMotion, kMsgLoadDiscardsMotion, EditMode::MotionEditor};
             break;
         case FileCategory::Scenario:
-            rule = {kMarkScenario, 51, EditMode::ScenarioEditor};
+            rule = {kMarkScenario, kMsgLoadDiscardsScenario, EditMode::ScenarioEditor};
             break;
     }
     if (state.HasMark(rule.mark) &&

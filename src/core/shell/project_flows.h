@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "core/editors/servo_list.h"
 #include "core/link/protocol.h"
 #include "core/model/file_io.h"
@@ -43,12 +44,12 @@ namespace zqx {
 
 // The save questions in the order they are asked; the numbers are their message texts.
 enum class SaveQuestion : int {
-    Project = 42,             // mark 0x01
-    PoseEditorPose = 43,      // mark 0x02 (slot 0)
-    MotionEditorPose = 44,    // mark 0x04 (slot 1)
-    ScenarioEditorPose = 45,  // mark 0x08 (slot 2)
-    Motion = 47,              // mark 0x20
-    Scenario = 48,            // mark 0x40
+    Project = kMsgProjectUnderEditing,                  // mark 0x01
+    PoseEditorPose = kMsgPoseUnderEditing,              // mark 0x02 (slot 0)
+    MotionEditorPose = kMsgMotionPoseUnderEditing,      // mark 0x04 (slot 1)
+    ScenarioEditorPose = kMsgScenarioPoseUnderEditing,  // mark 0x08 (slot 2)
+    Motion = kMsgMotionUnderEditing,                    // mark 0x20
+    Scenario = kMsgScenarioUnderEditing,                // mark 0x40
 };
 
 std::uint32_t MarkOfSaveQuestion(SaveQuestion question);
@@ -82,16 +83,16 @@ bool AskSaveQuestions(std::uint32_t marks, Questions& questions, const SaveItem&
 // Outcome of a flow; the numbers are the message texts to show (Ok and Cancelled show none).
 enum class ProjectFlowStatus : int {
     Ok = 0,
-    Cancelled = -1,           // the user declined a question, or there is nothing to do
-    LoadProjectFailed = 2,    // "Loading Project Data failed."
-    WriteProjectFailed = 3,   // "Writing Project Data failed."
-    CreateFolderFailed = 4,   // "Creating Project folder at selected area failed."
-    LoadPoseFailed = 9,       // "Loading Pose Data failed."
-    SavePoseFailed = 10,      // "Saving Pose Data failed."
-    LoadMotionFailed = 12,    // "The Motion Data cannot be loaded."
-    LoadScenarioFailed = 19,  // "The Scenario Data cannot be loaded."
-    SaveTrimFailed = 27,      // "Saving Trimming Data failed."
-    NoEditInTrimming = 80,    // "You cannot edit it in Trimming Mode."
+    Cancelled = -1,  // the user declined a question, or there is nothing to do
+    LoadProjectFailed = kMsgLoadProjectFailed,
+    WriteProjectFailed = kMsgWriteProjectFailed,
+    CreateFolderFailed = kMsgCreateFolderFailed,
+    LoadPoseFailed = kMsgLoadPoseFailed,
+    SavePoseFailed = kMsgSavePoseFailed,
+    LoadMotionFailed = kMsgLoadMotionFailed,
+    LoadScenarioFailed = kMsgLoadScenarioFailed,
+    SaveTrimFailed = kMsgSaveTrimmingFailed,
+    NoEditInTrimming = kMsgNoEditInTrimming,
 };
 
 inline constexpr std::string_view kInitPoseFileName = "init0000.pos";

@@ -73,7 +73,7 @@ std::vector<std::string> PortChoices(std::span<const std::string> extraDevices,
                                      std::string_view projectPort) {
     std::vector<std::string> names;
     names.reserve(1 + kComPortCount + extraDevices.size() + 1);
-    names.emplace_back(kNoPortName);
+    names.emplace_back(CProjectData::kNoComPort);
     for (int n = 1; n <= kComPortCount; ++n) {
         names.push_back("COM" + std::to_string(n));
     }

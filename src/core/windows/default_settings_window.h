@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/link/port_names.h"
 #include "core/model/project_data.h"
 
 namespace zqx {
 
-// The first item of the port combo is kNoPortName (core/link/port_names.h): no port.
+// The first item of the port combo is CProjectData::kNoComPort: no port.
 // COM1..COM64 follow it.
 inline constexpr int kComPortCount = 64;
 // The single baud rate the board speaks.
@@ -79,9 +80,9 @@ FieldLeave StepTimeField(std::string_view text, int step);
 // Update's outcome; the numbers are the message numbers shown.
 enum class DefaultSettingsStatus : int {
     Ok = 0,
-    NoDataPath = 33,           // "Input Data Path": focus the path field
-    ThresholdOutOfRange = 34,  // focus the threshold field
-    TimeOutOfRange = 35,       // focus the time field
+    NoDataPath = kMsgInputDataPath,                 // focus the path field
+    ThresholdOutOfRange = kMsgThresholdOutOfRange,  // focus the threshold field
+    TimeOutOfRange = kMsgTimeOutOfRange,            // focus the time field
 };
 
 // "Update", step by step: the path must not be empty (33), then it is stored as the project

@@ -334,7 +334,7 @@ CloseDecision Close(const NewProjectWindowValues& values) {
         return {CloseAction::CloseWithSuccess, {kProjectSettingChangedMessage}};
     }
     if (values.idChanged) {
-        return {CloseAction::AskToDiscard, {kProjectSettingChangedMessage, kCancelDataMessage}};
+        return {CloseAction::AskToDiscard, {kProjectSettingChangedMessage, kMsgCancelData}};
     }
     return {CloseAction::CloseCancelled, {}};
 }

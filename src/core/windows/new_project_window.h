@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
 #include "core/model/init_data.h"
 #include "core/model/project_data.h"
@@ -48,10 +49,6 @@ inline constexpr std::int32_t kDefaultServoBaudRate = 115200;
 
 // Characters a project name must not hold (it names a folder and a file).
 inline constexpr std::string_view kForbiddenProjectNameCharacters = "/\\:*?\"<>|#{}%&~";
-
-// Message numbers of Make and Close.
-inline constexpr int kProjectSettingChangedMessage = 88;  // "The Setting of the Project was ..."
-inline constexpr int kCancelDataMessage = 89;             // "\nDo you cancel data?"
 
 struct NewProjectWindowValues {
     NewProjectMode mode = NewProjectMode::NewProject;
@@ -162,8 +159,6 @@ std::string StepAngleField(std::string_view text, int step, std::int32_t typeCod
                            const ServoCatalogue& catalogue);
 
 inline constexpr std::string_view kErrorIdText = "ERROR:ID";
-inline constexpr int kMinServoId = 1;
-inline constexpr int kMaxServoId = 254;
 
 // The ID field loses focus: the ID read from the text when it is 1..254 and no other listed row
 // (other than `row`) uses it; nullopt otherwise (status line kErrorIdText, beep, focus back).
@@ -216,9 +211,9 @@ RegisterStatus RegisterRow(NewProjectWindowValues& values, const ServoRowFields&
 // Make's outcome; the numbers are the message numbers shown.
 enum class MakeStatus : int {
     Ok = 0,
-    DataPathNotSet = 62,     // focus the data path field
-    ProjectNameNotSet = 63,  // focus the project name field
-    ForbiddenCharacter = 64,
+    DataPathNotSet = kMsgDataPathNotSet,        // focus the data path field
+    ProjectNameNotSet = kMsgProjectNameNotSet,  // focus the project name field
+    ForbiddenCharacter = kMsgForbiddenCharacter,
 };
 
 struct MakeResult {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/captions.h"
+#include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "core/base/ui_text.h"
 #include "core/link/port_names.h"
@@ -36,13 +37,10 @@ namespace zqx {
 
 namespace {
 
-// Text 36: the settings file could not be read.
-constexpr int kMsgSettingsFileError = 36;
-
 // The opener of the project's robot port, its name mapped by the settings file's [PORTS].
 PortOpener ProjectPortOpener(const CProjectData& project) {
     return RobotPortOpener(project.ComPort, project.ComSpeed,
-                           LoadPortNameMap(ProgramPath("", CInitData::kFileName)).map);
+                           LoadPortNameMap(SettingsFilePath()).map);
 }
 
 }  // namespace
@@ -128,7 +126,7 @@ bool CZaziraDavaroZQX70Dlg::Initialise() {
     // 4. The servo type catalogue first: the settings load joins the template rows to it. A
     // missing or broken catalogue leaves types unknown and start-up goes on.
     m_catalogue.Load(ServoCatalogueFolder());
-    if (!m_settings.Load(ProgramPath("", CInitData::kFileName), m_catalogue).Ok()) {
+    if (!m_settings.Load(SettingsFilePath(), m_catalogue).Ok()) {
         m_messages.Show(kMsgSettingsFileError);
         return false;
     }
@@ -485,7 +483,7 @@ void CZaziraDavaroZQX70Dlg::DefaultSetting() {
 }
 
 bool CZaziraDavaroZQX70Dlg::SaveSettings() {
-    return m_settings.Save(ProgramPath("", CInitData::kFileName)).Ok();
+    return m_settings.Save(SettingsFilePath()).Ok();
 }
 
 // ---- robot ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/captions.h"
+#include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -30,8 +31,6 @@ namespace zqx {
 namespace {
 
 constexpr int kAngleCharacters = 6;
-// Text 85: "Will you Format it?".
-constexpr int kMsgWillYouFormat = 85;
 
 // Column titles and widths in dialog units.
 struct ColumnDef {

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 
 namespace zqx {
 namespace {
@@ -25,12 +26,7 @@ constexpr int kType = 2;
 
 CServoParamData Row(int id, double initAngle = 0.0, int rotate = 0, int useServo = 1,
                     int type = kType) {
-    CServoParamData row;
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    row.Name = name;
-    row.Id = id;
-    row.Type = type;
+    CServoParamData row = test::ServoRow(id, type);
     row.Rotate = rotate;
     row.UseServo = useServo;
     row.InitAngle.Set(initAngle);
@@ -338,7 +334,8 @@ TEST(RunFormatTest, ServoThatDoesNotAnswerEndsTheFormatBeforeAnyWrite) {
     const FormatResult r = rig.Run();
 
     EXPECT_EQ(r.status, FormatStatus::ServoUnconnected);
-    EXPECT_EQ(rig.reporter.Messages(), (std::vector<LinkMessage>{{78, "( 3 )"}}));
+    EXPECT_EQ(rig.reporter.Messages(),
+              (std::vector<LinkMessage>{{kMsgServosUnconnected, "( 3 )"}}));
     EXPECT_EQ(rig.reporter.Statuses().back(), "Format Error!!");
     EXPECT_EQ(rig.reporter.ProgressValues().back(), 0);
     EXPECT_EQ(rig.board.Count('E'), 0);
@@ -367,7 +364,7 @@ TEST(RunFormatTest, RefusedWriteEndsTheFormatWithMessage56) {
         const FormatResult r = rig.Run(c.options);
 
         EXPECT_EQ(r.status, FormatStatus::WriteFailed) << c.what;
-        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{56}) << c.what;
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgTransferFailed}) << c.what;
         EXPECT_EQ(rig.reporter.Statuses().back(), "Format Error!!") << c.what;
         EXPECT_EQ(rig.reporter.ProgressValues().back(), 0) << c.what;
         EXPECT_EQ(rig.board.Count('E'), c.writesSent) << c.what;

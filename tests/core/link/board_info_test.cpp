@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
 
@@ -292,7 +293,7 @@ TEST(ReadRobotInformationTest, FailuresReportMessage65AndLeaveTheFieldsUnknown) 
             ReadRobotInformation(nullptr, rig.lender.Opener(), rig.reporter, rig.clock);
 
         EXPECT_EQ(r.status, c.status) << c.what;
-        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{65}) << c.what;
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed}) << c.what;
         EXPECT_EQ(r.texts, BoardInfoTexts{}) << c.what;
         EXPECT_EQ(r.texts.Cpu, "Unknown") << c.what;
         EXPECT_FALSE(rig.lender.IsOpen()) << c.what;

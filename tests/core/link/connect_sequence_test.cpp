@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
 #include "fake_board.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 #include "support/test_catalogue.h"
 
 namespace zqx {
@@ -36,12 +37,7 @@ ServoCatalogue TestCatalogue() {
 // A servo row whose own values (punch 1, torque 2, time 3, slopes 4 and 5) differ from every
 // servo's and every type's.
 CServoParamData Row(int id, int type, int rotate = 0, int useServo = 1) {
-    CServoParamData row;
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    row.Name = name;
-    row.Id = id;
-    row.Type = type;
+    CServoParamData row = test::ServoRow(id, type);
     row.Rotate = rotate;
     row.UseServo = useServo;
     row.Punch = 1;
@@ -158,7 +154,7 @@ TEST(ConnectSequenceTest, ServosThatDoNotAnswerAreListedAndTakeTheirTypesValues)
     EXPECT_EQ(r.status, ConnectStatus::Connected);
     EXPECT_EQ(r.missingIds, (std::vector<int>{3, 7}));
     ASSERT_EQ(rig.reporter.Messages().size(), 1u);
-    EXPECT_EQ(rig.reporter.Messages()[0], (LinkMessage{78, "( 3 7 )"}));
+    EXPECT_EQ(rig.reporter.Messages()[0], (LinkMessage{kMsgServosUnconnected, "( 3 7 )"}));
     EXPECT_EQ(LinkMessageText(rig.reporter.Messages()[0], Language::English),
               "Some Servos are unconnected.( 3 7 )");
     ASSERT_EQ(r.servoValues.size(), 4u);
@@ -217,7 +213,7 @@ TEST(ConnectSequenceTest, BoardThatNeverAnswersIsGivenUpAfterThirteenRetries) {
     EXPECT_FALSE(rig.lender.IsOpen());
     EXPECT_EQ(rig.board.Count('A'), 1 + 13 + 1);
     EXPECT_EQ(rig.board.Count('I'), 0);
-    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{65});
+    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
     EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 20, 30, 0}));
 }
 
@@ -228,7 +224,7 @@ TEST(ConnectSequenceTest, PortThatDoesNotOpenIsReported) {
     const ConnectResult r = rig.Run();
 
     EXPECT_EQ(r.status, ConnectStatus::OpenFailed);
-    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{65});
+    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
     EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 0}));
     EXPECT_TRUE(rig.board.frames.empty());
 }
@@ -254,7 +250,7 @@ TEST(ConnectSequenceTest, MissingInformationEndsTheConnect) {
     EXPECT_EQ(r.status, ConnectStatus::InfoFailed);
     EXPECT_FALSE(r.infoRead);
     EXPECT_FALSE(rig.lender.IsOpen());
-    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{65});
+    EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
 }
 
 TEST(ConnectSequenceTest, OnlyBoardsOfTheRightKindAreAccepted) {
@@ -289,7 +285,7 @@ TEST(ConnectSequenceTest, OnlyBoardsOfTheRightKindAreAccepted) {
         EXPECT_TRUE(r.infoRead) << label;
         if (!c.accepted) {
             EXPECT_EQ(r.status, ConnectStatus::WrongKind) << label;
-            EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{81}) << label;
+            EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgWrongRobotKind}) << label;
             EXPECT_FALSE(rig.lender.IsOpen()) << label;
             EXPECT_EQ(rig.board.Count('S'), 0) << label;  // no servo was touched
         }
@@ -349,7 +345,8 @@ TEST(ConnectSequenceTest, TrimFailuresAreReportedAndKeepNoTrims) {
         const ConnectResult r = rig.Run();
 
         EXPECT_EQ(r.status, ConnectStatus::Connected) << c.what;
-        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{68}) << c.what;
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed})
+            << c.what;
         EXPECT_EQ(r.trims.has_value(), c.trimsRead) << c.what;
     }
 }
@@ -437,7 +434,7 @@ TEST(DataTransferTest, ReconnectReportsAPortThatDoesNotOpen) {
     const ReconnectResult r = Reconnect(lender.Opener(), reporter, clock);
 
     EXPECT_EQ(r.port, nullptr);
-    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{65});
+    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
     EXPECT_TRUE(port.Writes().empty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_data.h"
@@ -16,6 +17,7 @@
 #include "core/model/scenario_file.h"
 #include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -30,15 +32,8 @@ constexpr const char* kDate = "20261212";
 
 // Messages are checked in English.
 class FlashImageTest : public testing::Test {
-protected:
-    void SetUp() override {
-        m_language = UILanguage();
-        SetUILanguage(Language::English);
-    }
-    void TearDown() override { SetUILanguage(m_language); }
-
 private:
-    Language m_language = Language::English;
+    test::UILanguageScope m_english{Language::English};
 };
 
 struct Loaded {
@@ -399,13 +394,14 @@ TEST_F(FlashImageTest, FailuresStopTheBuildWithTheirMessage) {
     };
     const Case cases[] = {
         {"missing motion file", [](MadeProject& p) { p.slots.Motions[0] = Slot("gone.mtn"); },
-         FlashImageStatus::MotionLoadFailed, 12, "The Motion Data cannot be loaded."},
+         FlashImageStatus::MotionLoadFailed, kMsgLoadMotionFailed,
+         "The Motion Data cannot be loaded."},
         {"missing pose file",
          [](MadeProject& p) {
              p.WriteMotion("m.mtn", 2, 0, 0, 0, "gone.pos");
              p.slots.Motions[0] = Slot("m.mtn");
          },
-         FlashImageStatus::PoseLoadFailed, 9, "Loading Pose Data failed."},
+         FlashImageStatus::PoseLoadFailed, kMsgLoadPoseFailed, "Loading Pose Data failed."},
         {"pose without an entry for a servo of the table",
          [](MadeProject& p) {
              p.WritePose("p.pos");
@@ -416,9 +412,10 @@ TEST_F(FlashImageTest, FailuresStopTheBuildWithTheirMessage) {
              p.slots = TransferSlots::WithMotionSlots(MotionSlotsForServoCount(4));
              p.slots.Motions[0] = Slot("m.mtn");
          },
-         FlashImageStatus::PoseLoadFailed, 9, "Loading Pose Data failed."},
+         FlashImageStatus::PoseLoadFailed, kMsgLoadPoseFailed, "Loading Pose Data failed."},
         {"missing scenario file", [](MadeProject& p) { p.slots.Scenarios[4].Name = "gone.sce"; },
-         FlashImageStatus::ScenarioLoadFailed, 19, "The Scenario Data cannot be loaded."},
+         FlashImageStatus::ScenarioLoadFailed, kMsgLoadScenarioFailed,
+         "The Scenario Data cannot be loaded."},
         {"scenario naming a motion in no slot",
          [](MadeProject& p) {
              p.WritePose("p.pos");
@@ -427,7 +424,7 @@ TEST_F(FlashImageTest, FailuresStopTheBuildWithTheirMessage) {
              p.WriteScenario("s.sce", {"walk.mtn", "Walk.mtn"});  // names compare exactly
              p.slots.Scenarios[0].Name = "s.sce";
          },
-         FlashImageStatus::MotionNotInSlot, 58,
+         FlashImageStatus::MotionNotInSlot, kMsgMotionNotInSlot,
          "Motion Data in the Scenario Data is not set in the motion slot.\rfile(Walk.mtn) is "
          "not found in the motion slot."},
     };
@@ -446,7 +443,7 @@ TEST_F(FlashImageTest, FailuresStopTheBuildWithTheirMessage) {
     MadeProject p(3);
     const FlashImageResult r = BuildFlashImage(p.project, fs::path(), p.slots);
     EXPECT_EQ(r.status, FlashImageStatus::NoDataPath);
-    EXPECT_EQ(r.messageNumber, 79);
+    EXPECT_EQ(r.messageNumber, kMsgNoDataPath);
     EXPECT_EQ(r.message, "The data path has not be set.\nSet it up on Initial Setting Window.");
     EXPECT_TRUE(r.image.empty());
 }

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
 #include "support/scripted_port.h"
+#include "support/servo_rows.h"
 
 namespace zqx {
 namespace {
@@ -17,16 +18,10 @@ using test::B;
 using test::Bytes;
 using test::ScriptedPort;
 
-std::string Tag(int id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "S%03d", id);
-    return name;
-}
+using test::ServoTag;
 
 CServoParamData Row(int id, double initAngle = 0.0, int punch = 8) {
-    CServoParamData row;
-    row.Name = Tag(id);
-    row.Id = id;
+    CServoParamData row = test::ServoRow(id);
     row.InitAngle.Set(initAngle);
     row.Punch = punch;
     row.Torq = 100;
@@ -38,7 +33,7 @@ CServoParamData Row(int id, double initAngle = 0.0, int punch = 8) {
 tagPOSEDATA Entry(int id, double angle, int maxTorque = 80, int complianceR = 10,
                   int complianceL = 20) {
     tagPOSEDATA e;
-    e.Tag = Tag(id);
+    e.Tag = ServoTag(id);
     e.Angle.Set(angle);
     e.MaxTorque.Set(maxTorque);
     e.ComplianceR.Set(complianceR);
@@ -143,7 +138,7 @@ TEST(PoseSendTest, ServoWithoutPoseEntrySendsNothing) {
               PoseSendStatus::NoPoseEntry);
 
     EXPECT_TRUE(port.Writes().empty());
-    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{68});
+    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed});
 }
 
 TEST(PoseSendTest, ThirtyServosGoAsOneTorquePacketAndTwoMovePackets) {
@@ -215,7 +210,7 @@ TEST(PoseSendTest, FailuresReportMessage68) {
         EXPECT_EQ(SendTransmissionPose(RobotLink(&port, clock), rig.inputs, reporter),
                   PoseSendStatus::SendFailed)
             << c.what;
-        EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{68}) << c.what;
+        EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed}) << c.what;
     }
 }
 

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "core/link/flash_image.h"
 #include "support/file_faults.h"
 #include "support/scratch_dir.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -52,16 +54,12 @@ fs::path WriteExecutable(const ScratchDir& scratch, const fs::path& relative,
 class ProgrammerRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_language = UILanguage();
-        SetUILanguage(Language::English);
         m_program = m_scratch.Path() / "program";
         fs::create_directories(m_program);
         m_record = m_scratch.Path() / "calls.txt";
         m_image = std::vector<std::uint8_t>(kFlashImageSize, 0x5A);
         m_image[0] = 1;
     }
-    void TearDown() override { SetUILanguage(m_language); }
-
     void InstallProgrammer(const std::string& ending) {
         WriteExecutable(m_scratch, "program/Tool/Avrdude/avrdude",
                         FakeProgrammer(m_record, ending));
@@ -94,7 +92,7 @@ protected:
     std::vector<std::uint8_t> m_image;
 
 private:
-    Language m_language = Language::English;
+    test::UILanguageScope m_english{Language::English};
 };
 
 TEST(ProgrammerArguments, OptionsAreSplitAtBlanksWithoutAShell) {
@@ -146,7 +144,7 @@ TEST_F(ProgrammerRunTest, SuccessfulTransferRunsTheProgrammerInTheProgramFolder)
     close(200);
 
     EXPECT_EQ(outcome.status, TransferStatus::Ok);
-    EXPECT_EQ(outcome.messageNumber, 55);
+    EXPECT_EQ(outcome.messageNumber, kMsgTransferDone);
     EXPECT_EQ(outcome.message, "Transfering Data is finished successfully.");
     EXPECT_EQ(clock.NowMs() - before, 500u);
     EXPECT_EQ(stages,
@@ -175,11 +173,12 @@ TEST_F(ProgrammerRunTest, ProgrammerOutcomesMapToTheirMessages) {
         int signal;
     };
     const Case cases[] = {
-        {"exit code 1", "exit 1", TransferStatus::ProgrammerFailed, 56, 1, 0},
-        {"exit code 3", "exit 3", TransferStatus::ProgrammerFailed, 56, 3, 0},
-        {"killed", "kill -9 $$", TransferStatus::ProgrammerFailed, 56, -1, 9},
-        {"missing programmer", nullptr, TransferStatus::CannotStart, 57, -1, 0},
-        {"not executable", "", TransferStatus::CannotStart, 57, -1, 0},
+        {"exit code 1", "exit 1", TransferStatus::ProgrammerFailed, kMsgTransferFailed, 1, 0},
+        {"exit code 3", "exit 3", TransferStatus::ProgrammerFailed, kMsgTransferFailed, 3, 0},
+        {"killed", "kill -9 $$", TransferStatus::ProgrammerFailed, kMsgTransferFailed, -1, 9},
+        {"missing programmer", nullptr, TransferStatus::CannotStart, kMsgCannotStartTransferTool,
+         -1, 0},
+        {"not executable", "", TransferStatus::CannotStart, kMsgCannotStartTransferTool, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +210,7 @@ TEST_F(ProgrammerRunTest, NoPortOrNoHexFileMeansNoRun) {
     ManualClock clock;
     const TransferOutcome noPort = TransferImage(m_image, "----------", Settings(), clock);
     EXPECT_EQ(noPort.status, TransferStatus::NoPort);
-    EXPECT_EQ(noPort.messageNumber, 61);
+    EXPECT_EQ(noPort.messageNumber, kMsgNoPort);
     EXPECT_EQ(noPort.message,
               "The COM Port is not selected.\nSelect it on the Initial Setting Window.");
     EXPECT_TRUE(fs::exists(noPort.hexPath));
@@ -223,7 +222,7 @@ TEST_F(ProgrammerRunTest, NoPortOrNoHexFileMeansNoRun) {
     const std::uint64_t before = clock.NowMs();
     const TransferOutcome noHex = TransferImage(m_image, "/dev/ttyACM0", Settings(), clock);
     EXPECT_EQ(noHex.status, TransferStatus::HexFailed);
-    EXPECT_EQ(noHex.messageNumber, 60);
+    EXPECT_EQ(noHex.messageNumber, kMsgHexFailed);
     EXPECT_EQ(noHex.message, "Creating the HEX file failed.");
     EXPECT_NE(noHex.hexStatus, HexStatus::Ok);
     EXPECT_EQ(clock.NowMs(), before);

@@ -127,6 +127,24 @@ TEST(PosixSerialPort, RefusesWhatIsNotAUsableTerminal) {
     }
 }
 
+// The rate check that callers run before a port is opened agrees with what opening accepts.
+TEST(PosixSerialPort, StandardLineRatesAreExactlyTheRatesTheLineTakes) {
+    const struct {
+        int baud;
+        bool standard;
+    } cases[] = {
+        {300, true},      {1200, true},     {9600, true},   {57600, true},   {115200, true},
+        {230400, true},   {500000, true},   {921600, true}, {1000000, true}, {0, false},
+        {-9600, false},   {299, false},     {14400, false}, {12345, false},  {1000001, false},
+        {2000000, false}, {4000000, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsStandardLineRate(c.baud), c.standard) << c.baud;
+        termios tio{};
+        EXPECT_EQ(ApplyLineFormat(tio, c.baud, 8, kParityNone), c.standard) << c.baud;
+    }
+}
+
 TEST(PosixSerialPort, SetsTheLineFormatOfTheDevice) {
     // A pseudo-terminal keeps only some of the settings (it has no real line); rate and raw mode
     // are among them.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/ini_file.h"
+#include "core/base/program_folder.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {
@@ -595,6 +596,16 @@ TEST(CInitData, SpinStepIsTheLeadingDecimalNumber) {
         ASSERT_TRUE(settings.Load(path, ServoCatalogue{}).Ok());
         EXPECT_FLOAT_EQ(settings.SpinStep(), c.expected);
     }
+}
+
+// Every program finds the settings file under the name the program folder ships it with.
+TEST(SettingsFilePathTest, NamesTheShippedSettingsFileOfTheProgramFolder) {
+    const std::filesystem::path data = std::filesystem::path(ZQX_SOURCE_DIR) / "data";
+    SetProgramFolder(data);
+    const std::filesystem::path path = SettingsFilePath();
+    SetProgramFolder({});
+    EXPECT_EQ(path.parent_path(), data);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
 
 }  // namespace

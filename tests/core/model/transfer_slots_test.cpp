@@ -9,6 +9,7 @@
 #include "core/base/language.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -18,15 +19,8 @@ namespace fs = std::filesystem;
 const fs::path kDemo = fs::path(ZQX_SOURCE_DIR) / "samples" / "demo";
 
 class TransferSlotsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        m_language = UILanguage();
-        SetUILanguage(Language::English);
-    }
-    void TearDown() override { SetUILanguage(m_language); }
-
 private:
-    Language m_language = Language::English;
+    test::UILanguageScope m_english{Language::English};
 };
 
 CProjectData ProjectWithServos(int servos) {

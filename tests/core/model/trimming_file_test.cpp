@@ -176,6 +176,42 @@ TEST(TrimmingFileTest, AFailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(dir.EntryCount(), 1);
 }
 
+// The robot trim commands take only a file that says it is a trimming file: a trim pose file
+// shares the extension, and its numbers are not trims.
+TEST(TrimmingFileTest, MarkedReadRefusesWhatIsNotATrimmingFile) {
+    ScratchDir dir;
+    TrimTable fives{};  // one value read, repeated for the missing ones
+    fives.fill(-5);
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        TrimmingFileStatus status;
+        TrimTable trims;
+    };
+    const Case cases[] = {
+        {"trimming file", dir.Write("t.trm", Lines({kHeader, "-5"})), TrimmingFileStatus::Ok,
+         fives},
+        {"mark alone", dir.Write("m.trm", "MOTION_EDITOR_TRIMMING_FILE\n-5\n"),
+         TrimmingFileStatus::Ok, fives},
+        {"trim pose file",
+         dir.Write("p.trm", Lines({"MOTION_EDITOR_POSE_FILE,ZQX70", "-5"})),
+         TrimmingFileStatus::NotTrimmingFile,
+         {}},
+        {"mark on line 2",
+         dir.Write("l.trm", Lines({"", kHeader, "-5"})),
+         TrimmingFileStatus::NotTrimmingFile,
+         {}},
+        {"empty file", dir.Write("e.trm", ""), TrimmingFileStatus::NotTrimmingFile, {}},
+        {"missing file", dir.Path() / "missing.trm", TrimmingFileStatus::FileError, {}},
+        {"folder", dir.Path(), TrimmingFileStatus::FileError, {}},
+    };
+    for (const Case& c : cases) {
+        const TrimmingFileResult r = ReadMarkedTrimmingFile(c.path);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.trims, c.trims) << c.what;
+    }
+}
+
 TEST(TrimmingFileTest, RecognisesTheHeader) {
     EXPECT_TRUE(IsTrimmingFileText(kHeader + "\r\n0\r\n"));
     EXPECT_TRUE(IsTrimmingFileText("MOTION_EDITOR_TRIMMING_FILE"));

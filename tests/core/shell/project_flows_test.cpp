@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/message_numbers.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_file.h"
@@ -124,8 +125,8 @@ TEST(SaveQuestionsTest, CancelAtTheSecondQuestionKeepsTheFirstSaveAndStops) {
     EXPECT_FALSE(goOn);
     EXPECT_EQ(saved, std::vector<SaveQuestion>{SaveQuestion::Project});
     ASSERT_EQ(questions.asked.size(), 2u);
-    EXPECT_EQ(questions.asked[0].first, 42);
-    EXPECT_EQ(questions.asked[1].first, 43);
+    EXPECT_EQ(questions.asked[0].first, kMsgProjectUnderEditing);
+    EXPECT_EQ(questions.asked[1].first, kMsgPoseUnderEditing);
     EXPECT_EQ(questions.asked[1].second, QuestionButtons::YesNoCancel);
 }
 
@@ -433,7 +434,7 @@ TEST(FileTreeTest, DoubleClickLoadsAfterTheQuestionAndClearsTheMark) {
     ScriptedQuestions yes2({Answer::Yes});
     FileTreeItem walk{FileTreeItemKind::Name, FileCategory::Motion, "walk.mtn", 0};
     EXPECT_EQ(OpenTreeItem(project, state, walk, yes2).status, ProjectFlowStatus::LoadMotionFailed);
-    EXPECT_EQ(yes2.asked.front().first, 50);
+    EXPECT_EQ(yes2.asked.front().first, kMsgLoadDiscardsMotion);
     EXPECT_EQ(state.Mode(), EditMode::PoseEditor);
     EXPECT_EQ(state.Marks(), kMarkMotion);
 

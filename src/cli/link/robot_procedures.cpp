@@ -1,0 +1,342 @@
+#include "cli/link/robot_procedures.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cli/link/robot_command.h"
+#include "core/base/message_numbers.h"
+#include "core/link/board_format.h"
+#include "core/link/board_info.h"
+#include "core/link/connect_sequence.h"
+#include "core/link/link_procedure.h"
+#include "core/link/pose_send.h"
+#include "core/link/protocol.h"
+#include "core/link/robot_port.h"
+#include "core/model/init_data.h"
+#include "core/model/pose_file.h"
+#include "core/model/project_check.h"
+#include "core/model/project_file.h"
+#include "core/model/servo_catalogue.h"
+
+namespace zqx::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "    info                        read and print the robot information\n"
+    "    connect PROJECT             run the editor's connect sequence for PROJECT (a .prj or\n"
+    "                                its folder), print what it reports, then disconnect\n"
+    "    format PROJECT [--init-trims] [--default-params]\n"
+    "                                format the board for PROJECT: project header and servo\n"
+    "                                table image (the project file itself is not changed)\n"
+    "    send-pose PROJECT POSE      send POSE (a pose file; a bare name is looked up in the\n"
+    "                                project's Pose folder) as the Transmission command does,\n"
+    "                                with the board's trims\n"
+    "  Exit status of connect: 0 connected, 2 no answer, 3 no information, 5 port, 6 the\n"
+    "  board is of another kind, 7 the board holds a simulator project; of format: 0 done,\n"
+    "  1 refused (duplicate ids, more than 48 servos), 2 a servo did not answer, 3 a write\n"
+    "  was not acknowledged, 5 port.\n";
+
+constexpr int kExitWrongKind = 6;
+constexpr int kExitSimulatorProject = 7;
+
+// Prints what a procedure reports, as it comes.
+class PrintingReporter : public LinkReporter {
+public:
+    explicit PrintingReporter(std::ostream& out) : m_out(out) {}
+    void Progress(int percent) override { m_out << "progress " << percent << "%\n"; }
+    void Message(const LinkMessage& message) override {
+        std::string text = LinkMessageText(message);
+        for (char& c : text) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        m_out << "message " << message.number << ": " << text << "\n";
+        m_numbers.push_back(message.number);
+    }
+    void Status(const std::string& text) override { m_out << "status: " << text << "\n"; }
+
+private:
+    std::ostream& m_out;
+    std::vector<int> m_numbers;
+};
+
+struct LoadedProject {
+    CProjectData project;
+    ProgramState program;
+    fs::path folder;
+};
+
+// Reads the project a path names (a .prj file, or a folder holding exactly one).
+std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
+    const ProjectFileLookup lookup = FindProjectFile(text);
+    if (lookup.path.empty()) {
+        err << "zqx70: " << lookup.message << "\n";
+        return std::nullopt;
+    }
+    const fs::path& path = lookup.path;
+    LoadedProject loaded;
+    const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
+    if (!result.Ok()) {
+        err << "zqx70: " << path.string() << ": the project fails to load ("
+            << ProjectFileStatusText(result.status) << ")\n";
+        return std::nullopt;
+    }
+    loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    loaded.project.SetProjectFolder(loaded.folder);
+    return loaded;
+}
+
+// The project's servo table; nothing, with the problem on err, when the project has none.
+CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
+    CServoTable* servos = loaded.project.ServoTable();
+    if (!servos) {
+        err << "zqx70: the project has no servo table\n";
+    }
+    return servos;
+}
+
+// The procedure's port; nothing, with the message that connecting failed, when it cannot be
+// opened.
+std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
+    std::unique_ptr<SerialPort> serial =
+        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
+    if (!serial) {
+        reporter.Message({kMsgConnectFailed, {}});
+    }
+    return serial;
+}
+
+ServoCatalogue ProgramCatalogue() {
+    ServoCatalogue catalogue;
+    catalogue.Load(ServoCatalogueFolder());
+    return catalogue;
+}
+
+void PrintInfo(std::ostream& out, const BoardInfoTexts& t) {
+    out << "CPU: " << t.Cpu << "\nFamily: " << t.Family << "\nROM: " << t.Rom << "\nRAM: " << t.Ram
+        << "\nFirmware: " << t.Firmware << "\nFormat: " << t.Format << "\nFrame: " << t.Frame
+        << "\nVender: " << t.Vendor << "\n";
+    for (const std::string& line : t.Peripherals) {
+        out << line << "\n";
+    }
+}
+
+int Info(const RobotProcedurePort& port, std::ostream& out) {
+    PrintingReporter reporter(out);
+    const RobotInfoReading reading =
+        ReadRobotInformation(nullptr, RobotPortOpener(port.name, port.baud, port.ports), reporter);
+    switch (reading.status) {
+        case RobotInfoStatus::Ok:
+            PrintInfo(out, reading.texts);
+            return static_cast<int>(RobotExit::Ok);
+        case RobotInfoStatus::OpenFailed:
+            return static_cast<int>(RobotExit::PortFailed);
+        case RobotInfoStatus::NoAnswer:
+        case RobotInfoStatus::ReadFailed:
+            break;
+    }
+    return static_cast<int>(RobotExit::TimedOut);
+}
+
+int Connect(LoadedProject& loaded, const RobotProcedurePort& port, std::ostream& out) {
+    PrintingReporter reporter(out);
+    const ServoCatalogue catalogue = ProgramCatalogue();
+    ConnectInputs inputs;
+    inputs.open = RobotPortOpener(port.name, port.baud, port.ports);
+    inputs.projectId = loaded.project.ProjectId;
+    inputs.servos = loaded.project.ServoTable();
+    inputs.catalogue = &catalogue;
+    if (inputs.servos) {
+        inputs.torqueFlags = DefaultTorqueFlags(*inputs.servos);
+    }
+    ConnectResult result = RunConnectSequence(inputs, reporter);
+    switch (result.status) {
+        case ConnectStatus::Connected:
+            break;
+        case ConnectStatus::OpenFailed:
+            return static_cast<int>(RobotExit::PortFailed);
+        case ConnectStatus::NoAnswer:
+            return static_cast<int>(RobotExit::TimedOut);
+        case ConnectStatus::InfoFailed:
+            return static_cast<int>(RobotExit::BadAnswer);
+        case ConnectStatus::WrongKind:
+            if (result.infoRead) {
+                PrintInfo(out, MakeBoardInfoTexts(DecodeBoardInfo(result.info)));
+            }
+            return kExitWrongKind;
+        case ConnectStatus::SimulatorProject:
+            return kExitSimulatorProject;
+    }
+    const BoardInfo info = DecodeBoardInfo(result.info);
+    out << "connected: board project id " << info.ProjectId
+        << (result.projectMismatch ? " (not this project's)" : " (this project's)") << "\n";
+    if (result.trims) {
+        out << "trims:";
+        for (const std::int16_t t : *result.trims) {
+            out << " " << t;
+        }
+        out << "\n";
+    }
+    Disconnect(result.port, reporter);
+    return static_cast<int>(RobotExit::Ok);
+}
+
+int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
+           const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
+    PrintingReporter reporter(out);
+    CServoTable* servos = ServoTableOrComplain(loaded, err);
+    if (!servos) {
+        return static_cast<int>(RobotExit::Failed);
+    }
+    const int servoBaud =
+        loaded.project.ServoSpeed > 0 ? loaded.project.ServoSpeed : CInitData::kDefaultServoSpeed;
+    const FormatPreparation prepared = PrepareFormat(loaded.project, false, servoBaud, reporter);
+    if (prepared.status != FormatStatus::Ok) {
+        return static_cast<int>(RobotExit::Failed);
+    }
+    std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
+    if (!serial) {
+        return static_cast<int>(RobotExit::PortFailed);
+    }
+    // The board listens to memory writes only after the attention byte.
+    BoardAttention(RobotLink(serial.get()));
+    const ServoCatalogue catalogue = ProgramCatalogue();
+    FormatInputs inputs;
+    inputs.port = serial.get();
+    inputs.servos = servos;
+    inputs.catalogue = &catalogue;
+    inputs.plan = prepared.plan;
+    inputs.options.initializeTrims = initTrims;
+    inputs.options.useDefaultParameters = defaultParams;
+    const FormatResult result = RunFormat(inputs, reporter);
+    CloseRobotPort(serial);
+    switch (result.status) {
+        case FormatStatus::Ok:
+            out << "formatted: project id " << prepared.plan.projectId << ", " << servos->Size()
+                << " servos" << (result.trimsCleared ? ", trims cleared" : "") << "\n";
+            return static_cast<int>(RobotExit::Ok);
+        case FormatStatus::DuplicateId:
+        case FormatStatus::TooManyServos:
+            return static_cast<int>(RobotExit::Failed);
+        case FormatStatus::NoPort:
+            return static_cast<int>(RobotExit::PortFailed);
+        case FormatStatus::ServoUnconnected:
+            return static_cast<int>(RobotExit::TimedOut);
+        case FormatStatus::WriteFailed:
+            break;
+    }
+    return static_cast<int>(RobotExit::BadAnswer);
+}
+
+int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProcedurePort& port,
+             std::ostream& out, std::ostream& err) {
+    PrintingReporter reporter(out);
+    const CServoTable* servos = ServoTableOrComplain(loaded, err);
+    if (!servos) {
+        return static_cast<int>(RobotExit::Failed);
+    }
+    fs::path posePath(poseArg);
+    if (poseArg.find('/') == std::string::npos) {
+        posePath = loaded.project.PoseFolder() / poseArg;
+    }
+    CPoseData pose;
+    if (LoadPose(posePath, pose) != PoseStatus::Ok) {
+        err << "zqx70: " << posePath.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
+            << "\n";
+        return static_cast<int>(RobotExit::CannotRead);
+    }
+    std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
+    if (!serial) {
+        return static_cast<int>(RobotExit::PortFailed);
+    }
+    ReverseTable reverse;
+    reverse.LoadFromServoTable(*servos);
+    const RobotLink link(serial.get(), reverse);
+    // The trims the board works with, as the editor holds them after connecting.
+    TrimBytes bytes{};
+    PoseSendInputs inputs;
+    if (BoardGetTrims(link, bytes.data(), kTrimTableSize, 1000) == TrimReadStatus::Complete) {
+        inputs.trims = DecodeTrimTable(bytes);
+    } else {
+        reporter.Message({kMsgServoTransferFailed, {}});
+        CloseRobotPort(serial);
+        return static_cast<int>(RobotExit::TimedOut);
+    }
+    inputs.servos = servos;
+    inputs.pose = &pose;
+    inputs.servoTime = loaded.project.ServoTime;
+    inputs.torqueFlags = DefaultTorqueFlags(*servos);
+    const PoseSendStatus status = SendTransmissionPose(link, inputs, reporter);
+    // The frames wait for no answer: let the line carry them before it is closed.
+    RealClock().SleepMs(kCloseSettleMs);
+    CloseRobotPort(serial);
+    if (status != PoseSendStatus::Sent) {
+        return static_cast<int>(RobotExit::Failed);
+    }
+    out << "sent: " << pose.Size() << " servos\n";
+    return static_cast<int>(RobotExit::Ok);
+}
+
+}  // namespace
+
+bool IsRobotProcedure(std::string_view command) {
+    return command == "info" || command == "connect" || command == "format" ||
+           command == "send-pose";
+}
+
+std::string_view RobotProcedureUsageText() {
+    return kUsage;
+}
+
+int RunRobotProcedure(std::string_view command, std::span<const std::string> args,
+                      const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
+    auto usage = [&err](const std::string& problem) {
+        err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << kUsage;
+        return static_cast<int>(RobotExit::Usage);
+    };
+    if (command == "info") {
+        if (!args.empty()) {
+            return usage("info takes no arguments");
+        }
+        return Info(port, out);
+    }
+    if (args.empty()) {
+        return usage(std::string(command) + " needs a PROJECT");
+    }
+    std::optional<LoadedProject> loaded = ReadProjectArg(args[0], err);
+    if (!loaded) {
+        return static_cast<int>(RobotExit::CannotRead);
+    }
+    if (command == "connect") {
+        if (args.size() != 1) {
+            return usage("connect takes one PROJECT");
+        }
+        return Connect(*loaded, port, out);
+    }
+    if (command == "format") {
+        bool initTrims = false;
+        bool defaultParams = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--init-trims") {
+                initTrims = true;
+            } else if (args[i] == "--default-params") {
+                defaultParams = true;
+            } else {
+                return usage("unknown format option " + args[i]);
+            }
+        }
+        return Format(*loaded, initTrims, defaultParams, port, out, err);
+    }
+    if (args.size() != 2) {
+        return usage("send-pose takes a PROJECT and a POSE");
+    }
+    return SendPose(*loaded, args[1], port, out, err);
+}
+
+}  // namespace zqx::cli

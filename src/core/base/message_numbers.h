@@ -1,0 +1,103 @@
+#pragma once
+
+// The numbers of the message texts (ui_text.h) that the program shows: GetUIText(number) gives
+// the text in the chosen language. Callers name a message with one of these constants, never with
+// a bare number; a status enum whose values are message numbers takes its values from here.
+// Each constant's comment quotes the start of the English text.
+//
+// Groups, by subject:
+//   project and data files             2..27
+//   settings file and default settings 33..36
+//   save and load questions            42..51
+//   transfer to the board's flash      55..61, 79
+//   robot link and servos              65..78, 81, 84, 111, 112
+//   new project window                 62..64, 85, 88, 89
+//   main window and pose editor        80, 95
+//   transfer slots                     91..94
+
+namespace zqx {
+
+// ---- project and data files ---------------------------------------------------------------
+
+inline constexpr int kMsgLoadProjectFailed = 2;    // "Loading Project Data failed."
+inline constexpr int kMsgWriteProjectFailed = 3;   // "Writing Project Data failed."
+inline constexpr int kMsgCreateFolderFailed = 4;   // "Creating Project folder at selected ..."
+inline constexpr int kMsgFormatError = 7;          // "Format Error!!"
+inline constexpr int kMsgLoadPoseFailed = 9;       // "Loading Pose Data failed."
+inline constexpr int kMsgSavePoseFailed = 10;      // "Saving Pose Data failed."
+inline constexpr int kMsgSaveMotionFailed = 11;    // "Saving Motion Data failed."
+inline constexpr int kMsgLoadMotionFailed = 12;    // "The Motion Data cannot be loaded."
+inline constexpr int kMsgSaveScenarioFailed = 18;  // "Saving Scenario Data failed."
+inline constexpr int kMsgLoadScenarioFailed = 19;  // "The Scenario Data cannot be loaded."
+inline constexpr int kMsgLoadTrimmingFailed = 26;  // "Loading Trimming Data failed."
+inline constexpr int kMsgSaveTrimmingFailed = 27;  // "Saving Trimming Data failed."
+
+// ---- settings file and default settings ---------------------------------------------------
+
+inline constexpr int kMsgInputDataPath = 33;        // "Input Data Path"
+inline constexpr int kMsgThresholdOutOfRange = 34;  // "Capture Threshold is out of available ..."
+inline constexpr int kMsgTimeOutOfRange = 35;       // "Time is out of available range. ..."
+inline constexpr int kMsgSettingsFileError = 36;    // "Error in Initial Setting file(*.ini). ..."
+
+// ---- save and load questions --------------------------------------------------------------
+
+inline constexpr int kMsgProjectUnderEditing = 42;       // "The Project Data is under editing. ..."
+inline constexpr int kMsgPoseUnderEditing = 43;          // "The Pose Data is under editing. ..."
+inline constexpr int kMsgMotionPoseUnderEditing = 44;    // "The Pose Data to edit motion is ..."
+inline constexpr int kMsgScenarioPoseUnderEditing = 45;  // "The Pose Data to edit scenario is ..."
+inline constexpr int kMsgMotionUnderEditing = 47;        // "The Motion Data is under editing. ..."
+inline constexpr int kMsgScenarioUnderEditing = 48;  // "The Scenario Data is under editing. ..."
+inline constexpr int kMsgLoadDiscardsPose = 49;      // "The Pose Data under editing will be ..."
+inline constexpr int kMsgLoadDiscardsMotion = 50;    // "The Motion Data under editing will ..."
+inline constexpr int kMsgLoadDiscardsScenario = 51;  // "The Scenario Data under editing ..."
+
+// ---- transfer to the board's flash --------------------------------------------------------
+
+inline constexpr int kMsgTransferDone = 55;             // "Transfering Data is finished ..."
+inline constexpr int kMsgTransferFailed = 56;           // "Transfering Data failed."
+inline constexpr int kMsgCannotStartTransferTool = 57;  // "Starting the transfer tool failed."
+inline constexpr int kMsgMotionNotInSlot = 58;          // "Motion Data in the Scenario Data is ..."
+inline constexpr int kMsgHexFailed = 60;                // "Creating the HEX file failed."
+inline constexpr int kMsgNoPort = 61;                   // "The COM Port is not selected. ..."
+inline constexpr int kMsgNoDataPath = 79;               // "The data path has not be set. ..."
+
+// ---- robot link and servos ----------------------------------------------------------------
+
+inline constexpr int kMsgConnectFailed = 65;        // "Connecting to the robot failed."
+inline constexpr int kMsgCommunicationFailed = 67;  // "Communicating with the robot failed."
+inline constexpr int kMsgServoTransferFailed = 68;  // "Transfering the Servo Data failed."
+inline constexpr int kMsgLedFailed = 69;            // "Transfering the LED Data failed."
+inline constexpr int kMsgBuzzerFailed = 70;         // "Transfering the Buzzer Data failed."
+inline constexpr int kMsgAngleUnavailable = 71;     // "A servo(ID:%d) in unavailable range ..."
+inline constexpr int kMsgAngleFailed = 72;          // "Getting servo angles failed (ID:%d)."
+inline constexpr int kMsgIdOverlap = 74;            // "The ID is overlap."
+inline constexpr int kMsgSetParamsFailed = 75;      // "Setting the parameter failed."
+inline constexpr int kMsgChangeIdFailed = 76;       // "Changing the ID failed."
+inline constexpr int kMsgServosUnconnected = 78;    // "Some Servos are unconnected."
+inline constexpr int kMsgWrongRobotKind = 81;       // "Kind of the Robot to connect is ..."
+inline constexpr int kMsgProjectIdDiffers = 84;     // "Project ID of the loaded project ..."
+inline constexpr int kMsgSimulatorProjectOnBoard = 111;  // "Not use this project file for ..."
+inline constexpr int kMsgSimulatorProjectLoaded = 112;   // "Use Kalmaris project file, ..."
+
+// ---- new project window -------------------------------------------------------------------
+
+inline constexpr int kMsgDataPathNotSet = 62;      // "The Data Path is not set."
+inline constexpr int kMsgProjectNameNotSet = 63;   // "The Project Name is not set."
+inline constexpr int kMsgForbiddenCharacter = 64;  // "Characters that cannot be used are ..."
+inline constexpr int kMsgWillYouFormat = 85;       // "Will you Format it?"
+inline constexpr int kProjectSettingChangedMessage = 88;  // "The Setting of the Project was ..."
+inline constexpr int kMsgCancelData = 89;                 // "\nDo you cancel data?"
+
+// ---- main window and pose editor ----------------------------------------------------------
+
+inline constexpr int kMsgNoEditInTrimming = 80;   // "You cannot edit it in Trimming Mode."
+inline constexpr int kCorrectedPoseMessage = 95;  // "Angle or Trque changed by system. ..."
+
+// ---- transfer slots -----------------------------------------------------------------------
+
+inline constexpr int kMsgReturnPoseRange = 91;    // "Return Pose is from 1 to %d."
+inline constexpr int kMsgStartPoseRange = 92;     // "Start Pose is from 2 to %d."
+inline constexpr int kMsgStartBeforeReturn = 93;  // "Start Pose must be smaller than Return ..."
+inline constexpr int kMsgReturnTimeRange = 94;    // "Return Time is from 0.1 to 10.0 seconds."
+
+}  // namespace zqx
