@@ -50,6 +50,7 @@ private slots:
     void windowTakesNoInputWhileTheProcedureRuns();
     void aSecondProcedureIsRefusedWhileOneRuns();
     void ticksSendNothingWhileAConnectRuns();
+    void aNewConnectLetsTheOldPortGoFirst();
 };
 
 void RobotSessionTest::windowTakesNoInputWhileTheProcedureRuns() {
@@ -223,6 +224,32 @@ void RobotSessionTest::ticksSendNothingWhileAConnectRuns() {
     QVERIFY(session.Disconnect({}).has_value());
     QVERIFY(!session.Connected());
     QVERIFY(!session.SendFromTick([](const RobotLink&) { QFAIL("sent while disconnected"); }));
+}
+
+void RobotSessionTest::aNewConnectLetsTheOldPortGoFirst() {
+    SimProcess sim(kDemoBoard);
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    ProjectOpenResult opened = LoadProject(f.CopyDemo());
+    QCOMPARE(opened.status, ProjectFlowStatus::Ok);
+
+    RobotSession session;
+    const auto connect = [&] {
+        ConnectRequest request;
+        request.open = RobotPortOpener(sim.LinkPath().string(), 115200, PortNameMap());
+        request.projectId = opened.opened.project.ProjectId;
+        return session.Connect(std::move(request), {});
+    };
+    const std::optional<ConnectOutcome> first = connect();
+    QVERIFY(first.has_value() && first->Connected());
+    // The port is opened for exclusive use: the second connect can only open it because the
+    // session closed the one it held before.
+    const std::optional<ConnectOutcome> second = connect();
+    QVERIFY(second.has_value());
+    QCOMPARE(static_cast<int>(second->status), static_cast<int>(ConnectStatus::Connected));
+    QVERIFY(session.Connected());
+    session.Close();
+    QVERIFY(!session.Connected());
 }
 
 }  // namespace zqx::test

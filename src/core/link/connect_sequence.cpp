@@ -67,10 +67,7 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
     const CServoTable& servos = inputs.servos != nullptr ? *inputs.servos : kNoServos;
     const ServoCatalogue& catalogue = inputs.catalogue != nullptr ? *inputs.catalogue : kNoTypes;
 
-    // 1.
-    if (inputs.stalePort != nullptr) {
-        CloseRobotPort(*inputs.stalePort);
-    }
+    // 1. (The caller owns any port still open and lets it go before it starts a connect.)
     reporter.Progress(10);
 
     // 2.

@@ -3,7 +3,7 @@
 // Connecting to the robot, disconnecting, and releasing the port around the data transfer.
 //
 // RunConnectSequence is what the main window's connect command runs (on its worker thread):
-//   1. close a stale port handle; progress 10
+//   1. progress 10 (the caller has let go of any port it still held)
 //   2. open the project's port (failure: message 65)
 //   3. drain 200 ms; progress 20
 //   4. ping; when the board does not answer: 300 ms, two attention bytes, 10 s, then up to 13
@@ -55,9 +55,8 @@ enum class ConnectStatus : int {
 };
 
 struct ConnectInputs {
-    PortOpener open;                                   // the project's port
-    std::unique_ptr<SerialPort>* stalePort = nullptr;  // closed and emptied first, when given
-    std::int32_t projectId = 0;                        // the loaded project's id
+    PortOpener open;                            // the project's port
+    std::int32_t projectId = 0;                 // the loaded project's id
     const CServoTable* servos = nullptr;        // the project's servo table (none: no servos)
     const ServoCatalogue* catalogue = nullptr;  // the servo type catalogue (none: empty)
     std::vector<int> torqueFlags;               // per row; see TorqueFlagOfRow

@@ -60,11 +60,9 @@ struct Rig {
     ServoCatalogue catalogue = TestCatalogue();
     CServoTable servos;
 
-    ConnectResult Run(std::int32_t projectId = 0, std::vector<int> torqueFlags = {},
-                      std::unique_ptr<SerialPort>* stale = nullptr) {
+    ConnectResult Run(std::int32_t projectId = 0, std::vector<int> torqueFlags = {}) {
         ConnectInputs inputs;
         inputs.open = lender.Opener();
-        inputs.stalePort = stale;
         inputs.projectId = projectId;
         inputs.servos = &servos;
         inputs.catalogue = &catalogue;
@@ -227,18 +225,6 @@ TEST(ConnectSequenceTest, PortThatDoesNotOpenIsReported) {
     EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
     EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 0}));
     EXPECT_TRUE(rig.board.frames.empty());
-}
-
-TEST(ConnectSequenceTest, StaleHandleIsClosedBeforeThePortIsOpened) {
-    Rig rig;
-    std::unique_ptr<SerialPort> stale = rig.lender.Lend();
-
-    const ConnectResult r = rig.Run(0, {}, &stale);
-
-    EXPECT_EQ(stale, nullptr);
-    EXPECT_EQ(r.status, ConnectStatus::Connected);
-    EXPECT_EQ(rig.lender.opens, 2);
-    EXPECT_EQ(rig.lender.closes, 1);
 }
 
 TEST(ConnectSequenceTest, MissingInformationEndsTheConnect) {

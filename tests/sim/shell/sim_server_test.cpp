@@ -363,6 +363,11 @@ TEST_F(SimServerTest, KeepsServingWhenThePortIsClosedAndReopened) {
         EXPECT_EQ(next.Exchange({'A', 0x00}, 1), Bytes{0x07});
         EXPECT_TRUE(next.ReadFor(200).empty()) << "nothing left over from the last client";
         EXPECT_EQ(next.Exchange({'I', 'H'}, 72).size(), 72u);
+        next.Close();
+        // The board clears the line when it sees a client leave; a client that opened the port
+        // in the same instant could lose its first bytes to that clearing, so the next round
+        // waits as a reconnecting program would.
+        SleepMs(100);
     }
     // The unfinished frame is logged as dropped, after the unread "I" "H" when the client left
     // before the board took it.
