@@ -1,0 +1,83 @@
+#include "ui/editors/timeline_pane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/base/captions.h"
+#include "ui/widgets/modal_dialog.h"
+#include "ui/widgets/pane_widgets.h"
+#include "ui/widgets/qt_text.h"
+
+namespace zqx {
+
+TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
+    : PaneBox(parent),
+      m_canvas(MakeCanvasFrame()),
+      m_moveAltogether(new QCheckBox(Caption(layout.checkCaption))),
+      m_pick(new QComboBox) {
+    setObjectName(QString::fromLatin1(layout.name));
+    setTitle(Caption(layout.title));
+    m_canvas->setObjectName(QString::fromLatin1(layout.canvasName));
+    m_moveAltogether->setObjectName(QString::fromLatin1(layout.checkName));
+    m_pick->setObjectName(QString::fromLatin1(layout.pick.name));
+    m_pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_pick->setMinimumContentsLength(12);
+
+    auto* buttons = new QHBoxLayout;
+    for (const CommandButtonRow& row : layout.zoom) {
+        buttons->addWidget(m_buttons.AddText(row));
+    }
+    for (const CommandButtonRow& row : layout.buttons) {
+        buttons->addWidget(m_buttons.AddPush(row));
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(m_moveAltogether);
+
+    auto* info = new QHBoxLayout;
+    info->addWidget(new QLabel(Caption(layout.pick.caption)));
+    info->addWidget(m_pick);
+    for (const TimelineInfoRow& row : layout.fields) {
+        QLineEdit* field = MakeInfoField();
+        field->setObjectName(QString::fromLatin1(row.name));
+        info->addWidget(new QLabel(Caption(row.caption)));
+        info->addWidget(field);
+        m_fields.push_back(field);
+    }
+    info->addStretch(1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(buttons);
+    column->addWidget(m_canvas, 1);
+    column->addLayout(info);
+
+    // Enter in a field moves the focus on; the focus entering an info control or the check box
+    // selects the pane.
+    for (QLineEdit* field : m_fields) {
+        MoveFocusOnEnter(field);
+        field->installEventFilter(this);
+    }
+    m_pick->installEventFilter(this);
+    m_moveAltogether->installEventFilter(this);
+    m_buttons.Connect(this, [this](Command command) { emit CommandTriggered(command); });
+}
+
+void TimelinePane::ApplyEnabling(const EnabledControls& enabled) {
+    m_buttons.ApplyEnabling(enabled);
+}
+
+bool TimelinePane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        emit FocusEntered();
+    }
+    return PaneBox::eventFilter(watched, event);
+}
+
+}  // namespace zqx

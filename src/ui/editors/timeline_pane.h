@@ -1,0 +1,70 @@
+#pragma once
+
+// TimelinePane: what the motion and the scenario editor panes share. Its command buttons and
+// the "Move ... altogether" check box stand above the frame of the timeline canvas, the info
+// controls (a pick list, then text fields) below it. It reports its buttons by command id, a left
+// click on its background or its canvas frame (Clicked) and the keyboard focus entering one of its
+// info controls or the check box (FocusEntered): both select the pane's editing mode. It applies
+// its part of the enabling rules. A pane describes itself with a TimelinePaneLayout; the
+// subclasses hold what is their own.
+
+#include <vector>
+
+#include "core/shell/main_commands.h"
+#include "ui/widgets/command_buttons.h"
+#include "ui/widgets/pane_box.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+
+namespace zqx {
+
+// A labelled info control below the canvas.
+struct TimelineInfoRow {
+    int caption = 0;        // the label (captions.h)
+    const char* name = "";  // the control's object name
+};
+
+struct TimelinePaneLayout {
+    const char* name = "";                  // the pane's object name
+    int title = 0;                          // the pane's title caption
+    const char* canvasName = "";            // the canvas frame's object name
+    std::vector<CommandButtonRow> zoom;     // zoom + and -, text tool buttons
+    std::vector<CommandButtonRow> buttons;  // the push buttons after them
+    int checkCaption = 0;                   // "Move ... altogether"
+    const char* checkName = "";
+    TimelineInfoRow pick;                 // the pick list (pose or motion)
+    std::vector<TimelineInfoRow> fields;  // the text fields after it, in order
+};
+
+class TimelinePane : public PaneBox {
+    Q_OBJECT
+
+public:
+    void ApplyEnabling(const EnabledControls& enabled);
+
+signals:
+    void CommandTriggered(Command command);
+    void FocusEntered();
+
+protected:
+    TimelinePane(const TimelinePaneLayout& layout, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QFrame* Canvas() const { return m_canvas; }
+    QCheckBox* MoveAltogether() const { return m_moveAltogether; }
+    QComboBox* PickList() const { return m_pick; }
+    // The text field of layout row `index` (in the order of TimelinePaneLayout::fields).
+    QLineEdit* Field(std::size_t index) const { return m_fields.at(index); }
+
+private:
+    CommandButtons m_buttons;
+    QFrame* m_canvas;
+    QCheckBox* m_moveAltogether;
+    QComboBox* m_pick;
+    std::vector<QLineEdit*> m_fields;
+};
+
+}  // namespace zqx
