@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/link/protocol.h"
 #include "core/model/data_file_text.h"
 #include "core/model/fields.h"
 
@@ -61,9 +62,8 @@ DefaultSettingsValues OpenDefaultSettings(const CProjectData& project) {
     values.portName = project.ComPort;
     const std::string speed = std::to_string(project.ComSpeed);
     const std::vector<std::string> speeds = SpeedChoices();
-    values.speed = std::find(speeds.begin(), speeds.end(), speed) != speeds.end()
-                       ? speed
-                       : std::string(kBoardBaudRateText);
+    values.speed =
+        std::find(speeds.begin(), speeds.end(), speed) != speeds.end() ? speed : speeds.front();
     values.threshold = TenthsText(project.CaptureSetting);
     values.servoTime = TenthsText(project.ServoTime);
     return values;
@@ -90,7 +90,8 @@ std::vector<std::string> PortChoices(std::span<const std::string> extraDevices,
 }
 
 std::vector<std::string> SpeedChoices() {
-    return {std::string(kBoardBaudRateText)};
+    // The single line rate the board speaks.
+    return {std::to_string(kBoardLineRate)};
 }
 
 FieldLeave LeaveThresholdField(std::string_view text) {

@@ -23,8 +23,6 @@ namespace zqx {
 // The first item of the port combo is CProjectData::kNoComPort: no port.
 // COM1..COM64 follow it.
 inline constexpr int kComPortCount = 64;
-// The single baud rate the board speaks.
-inline constexpr std::string_view kBoardBaudRateText = "115200";
 
 // Field ranges, degrees and seconds.
 inline constexpr double kThresholdMin = 0.0;
@@ -56,7 +54,7 @@ std::string TenthsText(std::int32_t tenths);
 // own port name when it is none of these, so that the combo can show it.
 std::vector<std::string> PortChoices(std::span<const std::string> extraDevices,
                                      std::string_view projectPort = {});
-// The items of the baud rate combo.
+// The items of the baud rate combo: the one line rate the board speaks (kBoardLineRate).
 std::vector<std::string> SpeedChoices();
 
 // A field rewritten when it loses focus or its spin is used.
