@@ -1,5 +1,6 @@
 #include "cli/link/robot_command.h"
 
+#include "cli/link/robot_args.h"
 #include "cli/link/robot_procedures.h"
 
 #include <algorithm>
@@ -84,8 +85,6 @@ constexpr std::string_view kRobotUsage =
 // Option defaults and argument ranges; the ranges of values are those of their wire fields.
 constexpr int kDefaultTimeoutMs = 1000;
 constexpr int kMaxTimeoutMs = 60000;
-// Angles are limited so that the angle and its negation (reversed servos) both fit a word.
-constexpr int kMaxAngleTenths = std::numeric_limits<std::int16_t>::max();
 constexpr int kMaxGoalTime = std::numeric_limits<std::uint16_t>::max();
 constexpr int kMaxByte = std::numeric_limits<std::uint8_t>::max();
 constexpr int kMinPunch = std::numeric_limits<std::int16_t>::min();
@@ -115,10 +114,6 @@ std::string Message(int number, int id) {
     return OneLine(FormatUIText(number, {id}));
 }
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 // Tenths of a degree as degrees with one decimal: -5 -> "-0.5".
 std::string FormatTenths(int tenths) {
     const int magnitude = tenths < 0 ? -tenths : tenths;
@@ -129,170 +124,6 @@ std::string FormatTenths(int tenths) {
 std::string ServoName(int id) {
     return "servo " + std::to_string(id);
 }
-
-// ---- number parsing ------------------------------------------------------------------------
-
-// A whole number (ParseWholeNumber) from min to max.
-std::optional<int> ParseIntIn(std::string_view text, int min, int max) {
-    const std::optional<std::int64_t> value = ParseWholeNumber(text);
-    if (!value || *value < min || *value > max) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
-
-// Degrees with at most one decimal ("-12.5", "90") as tenths within +-kMaxAngleTenths.
-std::optional<int> ParseTenths(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    std::string_view whole = text;
-    int decimal = 0;
-    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
-        whole = text.substr(0, dot);
-        const std::string_view fraction = text.substr(dot + 1);
-        if (fraction.size() != 1 || fraction[0] < '0' || fraction[0] > '9') {
-            return std::nullopt;
-        }
-        decimal = fraction[0] - '0';
-    }
-    if (whole.empty() || whole.size() > 6 ||
-        !std::all_of(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    int degrees = 0;
-    std::from_chars(whole.data(), whole.data() + whole.size(), degrees);
-    const int tenths = degrees * 10 + decimal;
-    if (tenths > kMaxAngleTenths) {
-        return std::nullopt;
-    }
-    return negative ? -tenths : tenths;
-}
-
-std::optional<int> ParseOnOff(std::string_view text) {
-    if (text == "on" || text == "1") {
-        return 1;
-    }
-    if (text == "off" || text == "0") {
-        return 0;
-    }
-    return std::nullopt;
-}
-
-// The parts of text between the separator.
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-// The problem of an argument that breaks its rule: "what must be rule, not 'text'".
-std::string RuleProblem(std::string_view what, std::string_view rule, std::string_view text) {
-    return std::string(what) + " must be " + std::string(rule) + ", not " + Quoted(text);
-}
-
-std::string IntegerRule(int min, int max) {
-    return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
-}
-
-constexpr std::string_view kAngleRule = "degrees from -3276.7 to 3276.7 with at most one decimal";
-
-// ---- argument cursor -----------------------------------------------------------------------
-
-// Walks the arguments of one command. The first problem is kept (with the exit status it calls
-// for, a usage error unless a file is at fault); a parse step that fails returns nothing.
-class ArgCursor {
-public:
-    explicit ArgCursor(std::span<const std::string> args) : m_args(args) {}
-
-    bool AtEnd() const { return m_pos >= m_args.size(); }
-    std::size_t Remaining() const { return AtEnd() ? 0 : m_args.size() - m_pos; }
-    std::string_view Peek() const { return AtEnd() ? std::string_view() : m_args[m_pos]; }
-    bool Failed() const { return !m_problem.empty(); }
-    const std::string& Problem() const { return m_problem; }
-    RobotExit ProblemStatus() const { return m_status; }
-
-    void Fail(std::string problem, RobotExit status = RobotExit::Usage) {
-        if (m_problem.empty()) {
-            m_problem = std::move(problem);
-            m_status = status;
-        }
-    }
-
-    std::optional<std::string_view> Take(std::string_view what) {
-        if (AtEnd()) {
-            Fail("missing " + std::string(what));
-            return std::nullopt;
-        }
-        return std::string_view(m_args[m_pos++]);
-    }
-
-    // The next argument as a value of its kind; nothing when it is missing or breaks its rule.
-    std::optional<int> TakeInt(std::string_view what, int min, int max) {
-        return IntIn(Take(what), what, min, max);
-    }
-    std::optional<int> TakeAngle(std::string_view what) { return AngleIn(Take(what), what); }
-    std::optional<int> TakeOnOff(std::string_view what) { return OnOffIn(Take(what), what); }
-
-    // A text as a value of its kind: an integer from min to max, degrees with at most one
-    // decimal (as tenths), on or off (1 or 0). Nothing, with the problem kept, when it breaks its
-    // rule; nothing alone for a missing text (its problem is kept already).
-    std::optional<int> IntIn(std::optional<std::string_view> text, std::string_view what, int min,
-                             int max) {
-        return Checked(text, what, IntegerRule(min, max),
-                       [min, max](std::string_view t) { return ParseIntIn(t, min, max); });
-    }
-    std::optional<int> AngleIn(std::optional<std::string_view> text, std::string_view what) {
-        return Checked(text, what, kAngleRule, ParseTenths);
-    }
-    std::optional<int> OnOffIn(std::optional<std::string_view> text, std::string_view what) {
-        return Checked(text, what, "on or off", ParseOnOff);
-    }
-
-    // The arguments not taken yet (all of them are taken by the call).
-    std::span<const std::string> TakeRest() {
-        const std::span<const std::string> rest = m_args.subspan(std::min(m_pos, m_args.size()));
-        m_pos = m_args.size();
-        return rest;
-    }
-
-    // True when every argument was taken and nothing failed.
-    bool Finish() {
-        if (!AtEnd()) {
-            Fail("unexpected argument " + Quoted(Peek()));
-        }
-        return !Failed();
-    }
-
-private:
-    template <typename Parse>
-    std::optional<int> Checked(std::optional<std::string_view> text, std::string_view what,
-                               std::string_view rule, Parse parse) {
-        if (!text) {
-            return std::nullopt;
-        }
-        const std::optional<int> value = parse(*text);
-        if (!value) {
-            Fail(RuleProblem(what, rule, *text));
-        }
-        return value;
-    }
-
-    std::span<const std::string> m_args;
-    std::size_t m_pos = 0;
-    std::string m_problem;
-    RobotExit m_status = RobotExit::Usage;
-};
 
 // ---- running an operation ------------------------------------------------------------------
 
