@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "core/model/motion_file.h"
+#include "core/model/pose_file.h"
 #include "core/model/servo_table.h"
 #include "playback_fakes.h"
+#include "support/scratch_dir.h"
 
 namespace zqx {
 namespace {
@@ -230,6 +233,38 @@ TEST_F(ScenarioPlayerFixture, ResetForgetsTheScenarioAndItsMotion) {
     ASSERT_EQ(m_player.Interpolate(m_servos), kOk);
     EXPECT_EQ(Servo1(), 60);
     EXPECT_EQ(m_player.PlayTime().text, "00:03:20");
+}
+
+// The program's readers: motions from folder/Motion, poses from folder/Pose, as files.
+TEST(ScenarioPlayerFilesTest, PlaysTheProjectsFiles) {
+    test::ScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "Pose");
+    std::filesystem::create_directories(dir.Path() / "Motion");
+    ASSERT_EQ(SavePose(dir.Path() / "Pose" / "low.pos", MakePose({{1, 0.0}}), "20240101"),
+              PoseStatus::Ok);
+    ASSERT_EQ(SavePose(dir.Path() / "Pose" / "high.pos", MakePose({{1, 30.0}}), "20240101"),
+              PoseStatus::Ok);
+    ASSERT_EQ(SaveMotion(dir.Path() / "Motion" / "rise.mtn",
+                         MakeMotion({{0, "low.pos"}, {10, "high.pos"}}), "20240101"),
+              MotionFileStatus::Ok);
+    CScenarioData scenario;
+    scenario.Insert(Entry(1, 0, 10, "rise.mtn"));
+    scenario.Insert(Entry(2, 10, 10, "gone.mtn"));
+    CPoseData output = MakePose({{1, 99.0}});
+    const CServoTable servos = MakeServos({1});
+
+    ScenarioPlayer player;
+    ASSERT_EQ(player.Load(scenario, output, dir.Path()), kOk);
+    ASSERT_EQ(player.Seek(4), kOk);
+    ASSERT_EQ(player.Interpolate(servos), kOk);
+    EXPECT_EQ(AngleTenths(output, 1), 120);
+    EXPECT_EQ(player.Seek(12), kMotionUnreadable);
+
+    std::filesystem::remove(dir.Path() / "Pose" / "high.pos");
+    MotionPlayer motionPlayer;
+    const CMotionData motion = MakeMotion({{0, "low.pos"}, {10, "high.pos"}});
+    ASSERT_EQ(motionPlayer.Load(motion, output, dir.Path()), MotionPlayResult::Ok);
+    EXPECT_EQ(motionPlayer.Step(0), MotionPlayResult::PoseUnreadable);
 }
 
 }  // namespace
