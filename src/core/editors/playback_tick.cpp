@@ -3,6 +3,8 @@
 #include "core/base/message_numbers.h"
 #include "core/editors/motion_player.h"
 #include "core/editors/scenario_player.h"
+#include "core/model/motion_data.h"
+#include "core/model/scenario_data.h"
 #include "core/model/servo_table.h"
 
 namespace zqx {
@@ -43,6 +45,32 @@ void Finish(PlaybackTickOutcome& outcome, PlaybackRequests& requests, const Moti
 }
 
 }  // namespace
+
+PlaybackStart PlayMotion(MotionPlayer& player, const CMotionData& motion, CPoseData& output,
+                         const std::filesystem::path& folder, PlaybackRequests& requests) {
+    if (motion.Empty() ||
+        (!player.IsLoaded() && player.Load(motion, output, folder) != MotionPlayResult::Ok)) {
+        return {kMsgNoPlayableMotion, false};
+    }
+    requests.restart = true;
+    if (requests.robotOutput) {
+        player.Seek(0);  // a failure shows at the first tick, which steps the same time again
+    }
+    return {0, true};
+}
+
+PlaybackStart PlayScenario(ScenarioPlayer& player, const CScenarioData& scenario, CPoseData& output,
+                           const std::filesystem::path& folder, PlaybackRequests& requests) {
+    if (scenario.Empty() ||
+        (!player.IsLoaded() && player.Load(scenario, output, folder) != ScenarioPlayResult::Ok)) {
+        return {kMsgNoPlayableScenario, false};
+    }
+    requests.restart = true;
+    if (requests.robotOutput) {
+        player.Seek(0);  // before the first entry this only moves the time back
+    }
+    return {0, true};
+}
 
 PlaybackTickOutcome RunMotionTick(MotionPlayer& player, PlaybackRequests& requests,
                                   const PlaybackSendInputs& inputs) {

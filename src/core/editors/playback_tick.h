@@ -13,10 +13,15 @@
 // else it steps 1. The timer stops after a failed step or interpolation, at the end, and on the
 // stop request; stopping clears the stop request and robot output.
 
+#include <filesystem>
+
 #include "core/editors/playback_sends.h"
 
 namespace zqx {
 
+class CMotionData;
+class CPoseData;
+class CScenarioData;
 class MotionPlayer;
 class ScenarioPlayer;
 
@@ -33,6 +38,21 @@ struct PlaybackTickOutcome {
     bool stopTimer = false;
     PlaybackSends sends;  // with robot output, after a good interpolation
 };
+
+// What the play command does: show the message, or start the timer.
+struct PlaybackStart {
+    int message = 0;  // message number to show, 0 for none
+    bool startTimer = false;
+};
+
+// Play: refused with message 15 when the motion has no keyframe, or the player is not loaded and
+// cannot load it. Otherwise sets the restart request, goes back to 0 when robot output is on
+// (Run Motion sets it and clears the stop request before playing), and starts the timer.
+PlaybackStart PlayMotion(MotionPlayer& player, const CMotionData& motion, CPoseData& output,
+                         const std::filesystem::path& folder, PlaybackRequests& requests);
+// The same for a scenario, with message 20 for one without an entry.
+PlaybackStart PlayScenario(ScenarioPlayer& player, const CScenarioData& scenario, CPoseData& output,
+                           const std::filesystem::path& folder, PlaybackRequests& requests);
 
 // inputs.servos is the servo table the output pose is interpolated for (none: no servo).
 PlaybackTickOutcome RunMotionTick(MotionPlayer& player, PlaybackRequests& requests,

@@ -160,6 +160,49 @@ TEST_F(PlaybackTickTest, MotionFailuresStopTheTimer) {
     }
 }
 
+TEST_F(PlaybackTickTest, PlayStartsOnlyWhatCanPlay) {
+    struct Case {
+        const char* what;
+        CMotionData motion;
+        bool loadedAt7;  // the player already plays the fixture's motion, at 7
+        bool robotOutput;
+        int message;
+        int time;  // of the player after play
+    };
+    CMotionData ledFirst = MakeMotion({{3, "a.pos"}});
+    ledFirst.AddLed(CLedData(1, 0, 10, 1, 1));
+    const Case cases[] = {
+        {"empty motion", CMotionData(), false, false, kMsgNoPlayableMotion, 0},
+        {"empty motion, player loaded", CMotionData(), true, false, kMsgNoPlayableMotion, 7},
+        {"no pose at the start", ledFirst, false, false, kMsgNoPlayableMotion, 0},
+        {"first play", m_motion, false, false, 0, 0},
+        {"resume", m_motion, true, false, 0, 7},
+        {"Run Motion", m_motion, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MotionPlayer player(m_poses.Reader());
+        if (c.loadedAt7) {
+            ASSERT_EQ(player.Load(m_motion, m_output, "proj"), MotionPlayResult::Ok);
+            ASSERT_EQ(player.Seek(7), MotionPlayResult::Ok);
+        }
+        PlaybackRequests requests{false, false, c.robotOutput};
+        const PlaybackStart start = PlayMotion(player, c.motion, m_output, "proj", requests);
+        EXPECT_EQ(start.message, c.message) << c.what;
+        EXPECT_EQ(start.startTimer, c.message == 0) << c.what;
+        EXPECT_EQ(requests.restart, c.message == 0) << c.what;
+        EXPECT_EQ(player.IsLoaded(), c.message == 0 || c.loadedAt7) << c.what;
+        EXPECT_EQ(player.CurrentTime(), c.time) << c.what;
+    }
+
+    ScenarioPlayer scenarioPlayer;
+    PlaybackRequests requests;
+    const PlaybackStart start =
+        PlayScenario(scenarioPlayer, CScenarioData(), m_output, "proj", requests);
+    EXPECT_EQ(start.message, kMsgNoPlayableScenario);
+    EXPECT_FALSE(start.startTimer);
+    EXPECT_FALSE(requests.restart);
+}
+
 // A scenario whose only entry (the motion above) starts at 20.
 class ScenarioTickTest : public PlaybackTickTest {
 protected:
@@ -174,8 +217,9 @@ protected:
 
 TEST_F(ScenarioTickTest, BeforeTheFirstEntryTheDisplaysMoveAndThePoseStays) {
     ScenarioPlayer player(m_motions.Reader(), m_poses.Reader());
-    ASSERT_EQ(player.Load(m_scenario, m_output, "proj"), ScenarioPlayResult::Ok);
-    PlaybackRequests requests{true, false, true};
+    PlaybackRequests requests{false, false, true};  // Run Scenario
+    ASSERT_EQ(PlayScenario(player, m_scenario, m_output, "proj", requests).startTimer, true);
+    ASSERT_TRUE(requests.restart);
     for (int time = 0; time <= 30; ++time) {
         const PlaybackTickOutcome outcome = RunScenarioTick(player, requests, m_inputs, true);
         ASSERT_EQ(player.CurrentTime(), time);
