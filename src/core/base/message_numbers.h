@@ -27,10 +27,16 @@ inline constexpr int kMsgLoadPoseFailed = 9;       // "Loading Pose Data failed.
 inline constexpr int kMsgSavePoseFailed = 10;      // "Saving Pose Data failed."
 inline constexpr int kMsgSaveMotionFailed = 11;    // "Saving Motion Data failed."
 inline constexpr int kMsgLoadMotionFailed = 12;    // "The Motion Data cannot be loaded."
+inline constexpr int kMsgMotionNotSet = 13;        // "The Motion Data has not be set."
+inline constexpr int kMsgMotionPoseMissing = 14;   // "The Pose Data in the Motion Data cannot ..."
+inline constexpr int kMsgNoPlayableMotion = 15;    // "There is no playable Motion Data."
 inline constexpr int kMsgSaveScenarioFailed = 18;  // "Saving Scenario Data failed."
 inline constexpr int kMsgLoadScenarioFailed = 19;  // "The Scenario Data cannot be loaded."
-inline constexpr int kMsgLoadTrimmingFailed = 26;  // "Loading Trimming Data failed."
-inline constexpr int kMsgSaveTrimmingFailed = 27;  // "Saving Trimming Data failed."
+inline constexpr int kMsgNoPlayableScenario = 20;  // "There is no playable Scenario Data."
+inline constexpr int kMsgScenarioNotSet = 21;      // "The Scenario Data is not set."
+inline constexpr int kMsgScenarioMotionMissing = 22;  // "The Motion Data in the Scenario Data ..."
+inline constexpr int kMsgLoadTrimmingFailed = 26;     // "Loading Trimming Data failed."
+inline constexpr int kMsgSaveTrimmingFailed = 27;     // "Saving Trimming Data failed."
 
 // ---- settings file and default settings ---------------------------------------------------
 
