@@ -288,6 +288,16 @@ bool ApplyProjectSetting(const NewProjectWindowValues& values, CProjectData& pro
     return true;
 }
 
+bool ApplyFormatHandOver(const FormatHandOver& handOver, MainState& state) {
+    if (handOver.completed) {
+        state.SetProjectMismatch(false);
+    }
+    if (handOver.projectChanged) {
+        state.SetMark(kMarkProject);
+    }
+    return handOver.projectChanged;
+}
+
 ReverseTable ReverseTableOf(const CProjectData& project) {
     ReverseTable reverse;
     if (const CServoTable* table = project.ServoTable()) {

@@ -171,6 +171,12 @@ ProjectFlowStatus SaveProject(const std::filesystem::path& path, CProjectData& p
 bool ApplyProjectSetting(const NewProjectWindowValues& values, CProjectData& project,
                          MainState& state);
 
+// What the formats run from the Project Setting window mean for the main state, whatever closed
+// the window: a completed one clears the project mismatch (project and board agree), one that
+// gave the project a new id or servo values sets mark 0x01. True when the project changed (the
+// caller then refreshes the servo list).
+bool ApplyFormatHandOver(const FormatHandOver& handOver, MainState& state);
+
 // The reverse table of the project's servo table (1 at the ID of every servo with Rotate 1).
 ReverseTable ReverseTableOf(const CProjectData& project);
 

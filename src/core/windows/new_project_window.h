@@ -263,6 +263,14 @@ struct FormatHandOver {
     bool completed = false;       // the whole format succeeded: project and board agree
     bool projectChanged = false;  // the project took a new id or servo values (to be saved)
 
+    // What several formats run from one window did together.
+    FormatHandOver& operator|=(const FormatHandOver& later) {
+        formatted = formatted || later.formatted;
+        completed = completed || later.completed;
+        projectChanged = projectChanged || later.projectChanged;
+        return *this;
+    }
+
     bool operator==(const FormatHandOver&) const = default;
 };
 

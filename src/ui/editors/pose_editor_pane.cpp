@@ -176,7 +176,7 @@ void PoseEditorPane::ShowGroups(const CProjectData* project, const PoseEditorSta
 
 void PoseEditorPane::ResetCaptureThreshold() {
     m_captureCheck->setChecked(true);
-    m_captureThreshold->setText(QStringLiteral("+000.0"));
+    m_captureThreshold->setText(QString::fromStdString(CaptureThresholdText(0)));
 }
 
 void PoseEditorPane::ShowCaptureThreshold(const std::string& text) {

@@ -449,16 +449,7 @@ void CZaziraDavaroZQX70Dlg::ProjectSetting() {
     NewProjectDialog dialog(NewProjectMode::ProjectSetting, m_settings, m_catalogue,
                             m_project.get(), &m_session, m_messages, m_choices, this);
     const int result = m_choices.Exec(dialog);
-    const NewProjectDialog::FormatOutcome& outcome = dialog.Outcome();
-    if (outcome.completed) {
-        m_state.SetProjectMismatch(false);
-    }
-    // A completed format gave the project the board's id and servo values: the project must be
-    // saved with them, whatever the window's result.
-    bool changed = outcome.projectChanged;
-    if (changed) {
-        m_state.SetMark(kMarkProject);
-    }
+    bool changed = ApplyFormatHandOver(dialog.Outcome(), m_state);
     if (result == QDialog::Accepted && ApplyProjectSetting(dialog.values(), *m_project, m_state)) {
         changed = true;
         m_session.SetReverseTable(ReverseTableOf(*m_project));

@@ -533,10 +533,8 @@ void NewProjectDialog::Format() {
     // The rows the window holds take what step 1 read; a completed format hands the values and
     // the id it wrote to the project at once, whatever closes the window afterwards.
     const FormatHandOver handOver = HandOverFormat(m_values, preparation, result, *m_project);
-    m_outcome.formatted = m_outcome.formatted || handOver.formatted;
-    m_outcome.projectChanged = m_outcome.projectChanged || handOver.projectChanged;
+    m_outcome |= handOver;
     if (handOver.completed) {
-        m_outcome.completed = true;
         // Two beeps at the end of a successful format.
         QApplication::beep();
         QThread::msleep(100);

@@ -40,13 +40,8 @@ class NewProjectDialog : public ModalDialog {
 public:
     using Values = NewProjectWindowValues;
 
-    // What the formats run from the window did, for the main window.
-    struct FormatOutcome {
-        bool formatted = false;  // the board now carries the project's id
-        bool completed = false;  // a whole format succeeded (project mismatch cleared)
-        // A completed format gave the project a new id or new servo values: it is to be saved.
-        bool projectChanged = false;
-    };
+    // What the formats run from the window did together, for the main window.
+    using FormatOutcome = FormatHandOver;
 
     // `project`: the open project (nullptr in new project mode without one). `runner`: the owner
     // of the robot link (formatting needs it connected); nullptr in new project mode.

@@ -473,5 +473,36 @@ TEST(ProjectSettingTest, RebuildsTheServoTableAndMarksTheProjectOnlyWhenChanged)
     EXPECT_EQ(table.Revision, 1234);
 }
 
+TEST(ProjectSettingTest, FormatsOfTheWindowClearTheMismatchAndMarkAChangedProject) {
+    struct Case {
+        std::vector<FormatHandOver> formats;  // run one after the other in the window
+        bool mismatch;                        // left in the state
+        bool changed;                         // the project is marked and refreshed
+    };
+    const FormatHandOver failed{true, false, false};      // header written, then a failure
+    const FormatHandOver completed{true, true, true};     // new id and servo values taken
+    const FormatHandOver sameProject{true, true, false};  // completed without a change
+    const std::vector<Case> cases{
+        {{}, true, false},
+        {{failed}, true, false},
+        {{sameProject}, false, false},
+        {{completed}, false, true},
+        {{completed, failed}, false, true},  // a later failure does not undo the first format
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        MainState state;
+        state.InstallProject();
+        state.SetProjectMismatch(true);
+        FormatHandOver together;
+        for (const FormatHandOver& format : cases[i].formats) {
+            together |= format;
+        }
+        EXPECT_EQ(ApplyFormatHandOver(together, state), cases[i].changed);
+        EXPECT_EQ(state.ProjectMismatch(), cases[i].mismatch);
+        EXPECT_EQ(state.HasMark(kMarkProject), cases[i].changed);
+    }
+}
+
 }  // namespace
 }  // namespace zqx
