@@ -138,6 +138,9 @@ class MainWindowProbe {
 public:
     static MainState& State(CZaziraDavaroZQX70Dlg& window) { return window.m_state; }
     static RobotSession& Session(CZaziraDavaroZQX70Dlg& window) { return window.m_session; }
+    static PoseEditorCommands& PoseCommands(CZaziraDavaroZQX70Dlg& window) {
+        return window.m_poseCommands;
+    }
     // Selects a mode as the mode-changing commands do (list, fields and enabling refreshed).
     static void ChangeMode(CZaziraDavaroZQX70Dlg& window, EditMode mode) {
         window.ChangeMode(mode);
