@@ -110,6 +110,15 @@ public:
         return Start(language) && window->LoadProjectFile(CopyDemo());
     }
 
+    // Start, open the demo copy and give it the robot port `port` (a simulator's link).
+    bool StartWithDemoOn(const fs::path& port) {
+        if (!StartWithDemo()) {
+            return false;
+        }
+        window->Project()->ComPort = port.string();
+        return true;
+    }
+
     CInitData settings;
     ServoCatalogue catalogue;
     RecordingMessageSink messages;

@@ -125,6 +125,9 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
     m_timer100.stop();
+    // A field that loses the focus while the widgets go reports an edit: nothing is left to
+    // apply it to.
+    disconnect(m_poseEditor, nullptr, this, nullptr);
 }
 
 CPoseData* CZaziraDavaroZQX70Dlg::PoseSlot(int slot) const {
