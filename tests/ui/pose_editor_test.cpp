@@ -16,6 +16,7 @@
 
 #include "core/base/captions.h"
 #include "core/model/pose_file.h"
+#include "support/frame_hex.h"
 #include "support/sim_process.h"
 #include "ui/editors/servo_list_widget.h"
 #include "ui/widgets/spin_field.h"
@@ -48,22 +49,6 @@ void SelectRow(CZaziraDavaroZQX70Dlg& w, int row) {
 
 QString ListText(CZaziraDavaroZQX70Dlg& w, int row, int column) {
     return Find<ServoListWidget>(&w, "servoList")->topLevelItem(row)->text(column);
-}
-
-// "FA AF ..." in the frame log's form, the servo packet's checksum appended.
-std::string PacketHex(std::vector<int> bytes) {
-    int sum = 0;
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
-        sum ^= bytes[i];
-    }
-    bytes.push_back(sum);
-    std::string hex;
-    for (const int b : bytes) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, "%02X", b & 0xFF);
-        hex += (hex.empty() ? "" : " ") + std::string(buf);
-    }
-    return hex;
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
@@ -384,21 +369,21 @@ void PoseEditorTest::synchOnAndEditsReachTheSimulatedBoard() {
     // A synchronised edit: ServoMoveCompliant with goal time 0 and the fields' slopes, then the
     // servo's torque.
     Enter(angle, "+020.0");
-    const std::string compliant = PacketHex({0xFA, 0xAF, 1, 0, 0x1A, 0x0A, 1, 5, 6,
-                                             head.Punch & 0xFF, (head.Punch >> 8) & 0xFF, 200, 0, 0,
-                                             0, 0, w.PoseSlot(0)->Get(0)->MaxTorque.Value()});
-    const std::string torqueOn = PacketHex({0xFA, 0xAF, 1, 0, 0x24, 1, 1, 1});
+    const std::string compliant = RelayFrameHex(
+        {0xFA, 0xAF, 1, 0, 0x1A, 0x0A, 1, 5, 6, head.Punch & 0xFF, (head.Punch >> 8) & 0xFF, 200, 0,
+         0, 0, 0, w.PoseSlot(0)->Get(0)->MaxTorque.Value()});
+    const std::string torqueOn = RelayFrameHex({0xFA, 0xAF, 1, 0, 0x24, 1, 1, 1});
     // Torque-off: every servo at once.
     Find<QPushButton>(&w, "torqueOff")->click();
-    const std::string allOff = PacketHex({0xFA, 0xAF, 0xFF, 0, 0x24, 1, 1, 0});
-    lines = sim.WaitForLog(
-        [&](const std::vector<std::string>& l) { return Contains(l, "53 09 " + allOff); }, 3000);
+    const std::string allOff = RelayFrameHex({0xFA, 0xAF, 0xFF, 0, 0x24, 1, 1, 0});
+    lines = sim.WaitForLog([&](const std::vector<std::string>& l) { return Contains(l, allOff); },
+                           3000);
     const std::vector<std::string> after(lines.begin() + static_cast<long>(before) + 2,
                                          lines.end());
     QCOMPARE(after.size(), std::size_t{3});
-    QVERIFY2(after[0].find("relay 53 12 " + compliant) != std::string::npos, after[0].c_str());
-    QVERIFY2(after[1].find("relay 53 09 " + torqueOn) != std::string::npos, after[1].c_str());
-    QVERIFY2(after[2].find("relay 53 09 " + allOff) != std::string::npos, after[2].c_str());
+    QVERIFY2(after[0].find("relay " + compliant) != std::string::npos, after[0].c_str());
+    QVERIFY2(after[1].find("relay " + torqueOn) != std::string::npos, after[1].c_str());
+    QVERIFY2(after[2].find("relay " + allOff) != std::string::npos, after[2].c_str());
     QVERIFY(!Find<QCheckBox>(&w, "torqueCheck")->isChecked());
     QVERIFY(f.messages.Entries().empty());
 
