@@ -16,8 +16,11 @@
 #include <iostream>
 #include <string>
 
+#include "core/base/captions.h"
 #include "core/link/port_names.h"
 #include "support/sim_process.h"
+#include "ui/editors/pose_editor_pane.h"
+#include "ui/editors/servo_list_widget.h"
 #include "ui/shell/robot_session.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
@@ -93,6 +96,14 @@ int main(int argc, char** argv) {
     Settle();
     std::cout << "after connecting: " << ResidentMemory() << "\n";
     Save(w, out / ("main-" + tag + "-connected.png"));
+    // The pose editor synchronised, with a servo of a group selected.
+    w.findChild<zqx::ServoListWidget*>("servoList")->SelectRow(3);
+    w.findChild<QPushButton*>("synch")->click();
+    Settle();
+    Save(*w.findChild<zqx::PoseEditorPane*>("poseEditorPane"),
+         out / ("pose-editor-" + tag + ".png"));
+    Save(w, out / ("main-" + tag + "-synchronised.png"));
+    w.findChild<QPushButton*>("synch")->click();
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
@@ -127,6 +138,8 @@ int main(int argc, char** argv) {
     box.setIcon(QMessageBox::Warning);
     box.addButton(zqx::Caption(354), QMessageBox::AcceptRole);
     Save(box, out / ("message-" + tag + ".png"));
+    box.setText(zqx::Caption(zqx::caption::kFileNameCharacters));
+    Save(box, out / ("message-file-name-" + tag + ".png"));
     box.hide();
     return 0;
 }

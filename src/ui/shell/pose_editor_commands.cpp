@@ -261,8 +261,8 @@ void PoseEditorCommands::EditServoField(ServoField field, int step, const ServoF
         m_c.state->SetMark(kMarkProject);
     }
     SendCommands(out.sends);
+    // The list, and the fields as the pose now holds them (out.fields).
     m_c.refresh();
-    m_c.pane->ShowServoFields(out.fields);
 }
 
 void PoseEditorCommands::EditCaptureThreshold(const QString& text, int step) {
