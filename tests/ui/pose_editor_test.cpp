@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -387,12 +388,38 @@ void PoseEditorTest::synchOnAndEditsReachTheSimulatedBoard() {
     QVERIFY(!Find<QCheckBox>(&w, "torqueCheck")->isChecked());
     QVERIFY(f.messages.Entries().empty());
 
+    // Torque-on with servo 4 selected: on again, and its group ("Right arm") chosen.
+    SelectRow(w, 3);
+    Find<QPushButton>(&w, "torqueOn")->click();
+    QVERIFY(Find<QCheckBox>(&w, "torqueCheck")->isChecked());
+    QCOMPARE(Find<QComboBox>(&w, "groupCombo")->currentIndex(), 1);
+
+    // Load TC while synchronised (the save question answered No): crouch.pos's torque and
+    // slopes, the angles kept, and one ServoMoveCompliant for each of the 20 servos.
+    f.messages.QueueAnswer(Answer::No);
+    f.choices.paths.push_back(w.Project()->PoseFolder() / "crouch.pos");
+    Find<QPushButton>(&w, "loadTC")->click();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{43});
+    QCOMPARE(w.PoseSlot(0)->Get(0)->Angle.Tenths(), 200);
+    QCOMPARE(w.PoseSlot(0)->Get(0)->ComplianceR.Value(), 32);
+    const auto compliantMoves = [](const std::vector<std::string>& l) {
+        return std::count_if(l.begin(), l.end(), [](const std::string& line) {
+            return line.find("relay 53 12 FA AF") != std::string::npos;
+        });
+    };
+    const auto movesBefore = compliantMoves(lines);  // the synchronised edit's
+    lines = sim.WaitForLog(
+        [&](const std::vector<std::string>& l) { return compliantMoves(l) >= movesBefore + 20; },
+        3000);
+    QCOMPARE(compliantMoves(lines), movesBefore + 20);
+
     // Synch OFF: nothing is sent; an edit then stays in the editor.
     synch->click();
     QVERIFY(!w.State().Synchronised());
     Enter(angle, "+030.0");
     QTest::qWait(200);
     QCOMPARE(sim.LogLines().size(), lines.size());
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{43});
 }
 
 }  // namespace zqx::test
