@@ -60,6 +60,9 @@ public:
         m_numbers.push_back(message.number);
     }
     void Status(const std::string& text) override { m_out << "status: " << text << "\n"; }
+    void Beep(const LinkBeep& beep) override {
+        m_out << "beep " << beep.frequencyHz << " Hz " << beep.durationMs << " ms\n";
+    }
 
 private:
     std::ostream& m_out;
