@@ -30,7 +30,8 @@
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
 //   370..399  free, meant for more shared captions.
-//   400..799  the other windows. Taken: 400..409 robot information, 480..485 servo ID,
+//   400..799  the other windows. Taken: 400..409 robot information, 440..449 capture selection,
+//             480..485 servo ID,
 //             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -236,6 +237,19 @@ inline constexpr int kInfoFirmware = 405;
 inline constexpr int kInfoFormat = 406;
 inline constexpr int kInfoFrame = 407;
 inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Capture selection window ("Caputure Selection Setting"). Its buttons and its hidden check box
+// read the same in both languages.
+inline constexpr int kCaptureSelectionTitle = 440;
+inline constexpr int kCaptureSelColumnIndex = 441;
+inline constexpr int kCaptureSelColumnName = 442;
+inline constexpr int kCaptureSelColumnId = 443;
+inline constexpr int kCaptureSelColumnAngle = 444;
+inline constexpr int kCaptureSelColumnGroup = 445;
+inline constexpr int kCaptureSelColumnTorque = 446;
+inline constexpr int kCaptureSelUpdate = 447;     // OK
+inline constexpr int kCaptureSelClose = 448;      // Cancel
+inline constexpr int kCaptureSelThreshold = 449;  // the hidden check box
 
 // Servo ID window.
 inline constexpr int kServoIdTitle = 480;

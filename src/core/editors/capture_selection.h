@@ -43,6 +43,13 @@ private:
     std::array<bool, kFlagCount> m_flags{};
 };
 
+// What the window's list holds: the selected rows, ascending.
+struct CaptureSelectionValues {
+    std::vector<int> selectedRows;
+
+    bool operator==(const CaptureSelectionValues&) const = default;
+};
+
 // Columns of the capture selection window.
 namespace capture_selection_column {
 inline constexpr int kIndex = 0;
