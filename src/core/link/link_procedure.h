@@ -83,8 +83,9 @@ public:
     virtual void Message(const LinkMessage& message) = 0;
     // The status line of the window that runs the procedure (formatting only).
     virtual void Status(const std::string& text) = 0;
-    // A beep of the PC (the end of a capture: kDoneBeep).
-    virtual void Beep(const LinkBeep& beep) = 0;
+    // A beep of the PC (the end of a capture: kDoneBeep). A reporter that makes no sound (a
+    // window's status line alone) keeps this default, which ignores it.
+    virtual void Beep(const LinkBeep& beep) { static_cast<void>(beep); }
 };
 
 // A reporter that keeps every call, in order. For tests and for callers that report at the end

@@ -22,6 +22,7 @@
 #include "ui/editors/playback_controls.h"
 #include "ui/editors/pose_editor_pane.h"
 #include "ui/editors/scenario_editor_pane.h"
+#include "ui/shell/capture_commands.h"
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
@@ -100,6 +101,25 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+
+    CaptureContext capture;
+    capture.window = this;
+    capture.state = &m_state;
+    capture.editor = &m_editor;
+    capture.catalogue = &m_catalogue;
+    capture.session = &m_session;
+    capture.messages = &m_messages;
+    capture.choices = &m_choices;
+    capture.project = [this] { return m_project.get(); };
+    capture.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
+    capture.savePose = [this](SaveQuestion question) { return SaveItemForQuestion(question); };
+    capture.view = [this] { return View(); };
+    capture.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+    };
+    m_capture = std::make_unique<CaptureCommands>(std::move(capture));
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -188,6 +208,12 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             return;
         case Command::DeleteFilename:
             DeleteFilename();
+            return;
+        case Command::Capture:
+            m_capture->Capture();
+            return;
+        case Command::SelectCapture:
+            m_capture->SelectCapture();
             return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the

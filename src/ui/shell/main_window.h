@@ -51,6 +51,7 @@ namespace test {
 class MainWindowProbe;
 }
 
+class CaptureCommands;
 class ConnectionBox;
 class FileTreePane;
 class MainMenu;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
+    std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
     QTimer m_timer100;
     bool m_released = false;
 
