@@ -1,5 +1,6 @@
 #include "cli/link/robot_command.h"
 
+#include "cli/link/capture_command.h"
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_procedures.h"
 
@@ -997,7 +998,8 @@ std::string_view RobotUsageText() {
         // The procedure commands go before the exit status lines of the single operations.
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
-        usage.insert(at == std::string::npos ? usage.size() : at, RobotProcedureUsageText());
+        usage.insert(at == std::string::npos ? usage.size() : at,
+                     std::string(RobotProcedureUsageText()) + std::string(CaptureUsageText()));
         return usage;
     }();
     return text;
@@ -1010,13 +1012,16 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
     }
-    if (options && IsRobotProcedure(cursor.Peek())) {
+    if (options && (IsRobotProcedure(cursor.Peek()) || cursor.Peek() == kCaptureCommand)) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
         const std::optional<PortNameMap> ports = LoadPorts(*options, err);
         if (!ports) {
             return static_cast<int>(RobotExit::CannotRead);
+        }
+        if (command == kCaptureCommand) {
+            return RunCaptureCommand(rest, {*options->port, options->baud, *ports}, out, err);
         }
         return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
     }

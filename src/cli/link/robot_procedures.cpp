@@ -24,58 +24,18 @@ namespace zqx::cli {
 
 namespace fs = std::filesystem;
 
-namespace {
+// ---- what the procedure commands share ----------------------------------------------------
 
-constexpr std::string_view kUsage =
-    "    info                        read and print the robot information\n"
-    "    connect PROJECT             run the editor's connect sequence for PROJECT (a .prj or\n"
-    "                                its folder), print what it reports, then disconnect\n"
-    "    format PROJECT [--init-trims] [--default-params]\n"
-    "                                format the board for PROJECT: project header and servo\n"
-    "                                table image (the project file itself is not changed)\n"
-    "    send-pose PROJECT POSE      send POSE (a pose file; a bare name is looked up in the\n"
-    "                                project's Pose folder) as the Transmission command does,\n"
-    "                                with the board's trims\n"
-    "  Exit status of connect: 0 connected, 2 no answer, 3 no information, 5 port, 6 the\n"
-    "  board is of another kind, 7 the board holds a simulator project; of format: 0 done,\n"
-    "  1 refused (duplicate ids, more than 48 servos), 2 a servo did not answer, 3 a write\n"
-    "  was not acknowledged, 5 port.\n";
-
-constexpr int kExitWrongKind = 6;
-constexpr int kExitSimulatorProject = 7;
-
-// Prints what a procedure reports, as it comes.
-class PrintingReporter : public LinkReporter {
-public:
-    explicit PrintingReporter(std::ostream& out) : m_out(out) {}
-    void Progress(int percent) override { m_out << "progress " << percent << "%\n"; }
-    void Message(const LinkMessage& message) override {
-        std::string text = LinkMessageText(message);
-        for (char& c : text) {
-            if (c == '\n' || c == '\r') {
-                c = ' ';
-            }
+void PrintingReporter::Message(const LinkMessage& message) {
+    std::string text = LinkMessageText(message);
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
         }
-        m_out << "message " << message.number << ": " << text << "\n";
-        m_numbers.push_back(message.number);
     }
-    void Status(const std::string& text) override { m_out << "status: " << text << "\n"; }
-    void Beep(const LinkBeep& beep) override {
-        m_out << "beep " << beep.frequencyHz << " Hz " << beep.durationMs << " ms\n";
-    }
+    m_out << "message " << message.number << ": " << text << "\n";
+}
 
-private:
-    std::ostream& m_out;
-    std::vector<int> m_numbers;
-};
-
-struct LoadedProject {
-    CProjectData project;
-    ProgramState program;
-    fs::path folder;
-};
-
-// Reads the project a path names (a .prj file, or a folder holding exactly one).
 std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
     const ProjectFileLookup lookup = FindProjectFile(text);
     if (lookup.path.empty()) {
@@ -95,7 +55,6 @@ std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostrea
     return loaded;
 }
 
-// The project's servo table; nothing, with the problem on err, when the project has none.
 CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
     CServoTable* servos = loaded.project.ServoTable();
     if (!servos) {
@@ -104,8 +63,6 @@ CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
     return servos;
 }
 
-// The procedure's port; nothing, with the message that connecting failed, when it cannot be
-// opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
     std::unique_ptr<SerialPort> serial =
         OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
@@ -120,6 +77,41 @@ ServoCatalogue ProgramCatalogue() {
     catalogue.Load(ServoCatalogueFolder());
     return catalogue;
 }
+
+std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
+                                     std::ostream& err) {
+    fs::path path(text);
+    if (text.find('/') == std::string::npos) {
+        path = loaded.project.PoseFolder() / text;
+    }
+    CPoseData pose;
+    if (LoadPose(path, pose) != PoseStatus::Ok) {
+        err << "zqx70: " << path.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
+            << "\n";
+        return std::nullopt;
+    }
+    return pose;
+}
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "    info                        read and print the robot information\n"
+    "    connect PROJECT             run the editor's connect sequence for PROJECT (a .prj or\n"
+    "                                its folder), print what it reports, then disconnect\n"
+    "    format PROJECT [--init-trims] [--default-params]\n"
+    "                                format the board for PROJECT: project header and servo\n"
+    "                                table image (the project file itself is not changed)\n"
+    "    send-pose PROJECT POSE      send POSE (a pose file; a bare name is looked up in the\n"
+    "                                project's Pose folder) as the Transmission command does,\n"
+    "                                with the board's trims\n"
+    "  Exit status of connect: 0 connected, 2 no answer, 3 no information, 5 port, 6 the\n"
+    "  board is of another kind, 7 the board holds a simulator project; of format: 0 done,\n"
+    "  1 refused (duplicate ids, more than 48 servos), 2 a servo did not answer, 3 a write\n"
+    "  was not acknowledged, 5 port.\n";
+
+constexpr int kExitWrongKind = 6;
+constexpr int kExitSimulatorProject = 7;
 
 void PrintInfo(std::ostream& out, const BoardInfoTexts& t) {
     out << "CPU: " << t.Cpu << "\nFamily: " << t.Family << "\nROM: " << t.Rom << "\nRAM: " << t.Ram
@@ -244,16 +236,11 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     if (!servos) {
         return static_cast<int>(RobotExit::Failed);
     }
-    fs::path posePath(poseArg);
-    if (poseArg.find('/') == std::string::npos) {
-        posePath = loaded.project.PoseFolder() / poseArg;
-    }
-    CPoseData pose;
-    if (LoadPose(posePath, pose) != PoseStatus::Ok) {
-        err << "zqx70: " << posePath.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
-            << "\n";
+    const std::optional<CPoseData> read = ReadPoseArg(loaded, poseArg, err);
+    if (!read) {
         return static_cast<int>(RobotExit::CannotRead);
     }
+    const CPoseData& pose = *read;
     std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
     if (!serial) {
         return static_cast<int>(RobotExit::PortFailed);
