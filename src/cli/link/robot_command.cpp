@@ -1,6 +1,7 @@
 #include "cli/link/robot_command.h"
 
 #include "cli/link/robot_args.h"
+#include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
 
 #include <algorithm>
@@ -997,7 +998,8 @@ std::string_view RobotUsageText() {
         // The procedure commands go before the exit status lines of the single operations.
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
-        usage.insert(at == std::string::npos ? usage.size() : at, RobotProcedureUsageText());
+        usage.insert(at == std::string::npos ? usage.size() : at,
+                     std::string(RobotProcedureUsageText()) + std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;
@@ -1010,7 +1012,7 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
     }
-    if (options && IsRobotProcedure(cursor.Peek())) {
+    if (options && (IsRobotProcedure(cursor.Peek()) || IsRobotPlay(cursor.Peek()))) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
@@ -1018,7 +1020,11 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!ports) {
             return static_cast<int>(RobotExit::CannotRead);
         }
-        return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
+        const RobotProcedurePort port{*options->port, options->baud, *ports};
+        if (IsRobotPlay(command)) {
+            return RunRobotPlay(rest, port, out, err);
+        }
+        return RunRobotProcedure(command, rest, port, out, err);
     }
     std::optional<Action> action;
     if (options) {

@@ -66,32 +66,6 @@ private:
     std::vector<int> m_numbers;
 };
 
-struct LoadedProject {
-    CProjectData project;
-    ProgramState program;
-    fs::path folder;
-};
-
-// Reads the project a path names (a .prj file, or a folder holding exactly one).
-std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
-    const ProjectFileLookup lookup = FindProjectFile(text);
-    if (lookup.path.empty()) {
-        err << "zqx70: " << lookup.message << "\n";
-        return std::nullopt;
-    }
-    const fs::path& path = lookup.path;
-    LoadedProject loaded;
-    const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
-    if (!result.Ok()) {
-        err << "zqx70: " << path.string() << ": the project fails to load ("
-            << ProjectFileStatusText(result.status) << ")\n";
-        return std::nullopt;
-    }
-    loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    loaded.project.SetProjectFolder(loaded.folder);
-    return loaded;
-}
-
 // The project's servo table; nothing, with the problem on err, when the project has none.
 CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
     CServoTable* servos = loaded.project.ServoTable();
@@ -284,6 +258,25 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
 }
 
 }  // namespace
+
+std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
+    const ProjectFileLookup lookup = FindProjectFile(text);
+    if (lookup.path.empty()) {
+        err << "zqx70: " << lookup.message << "\n";
+        return std::nullopt;
+    }
+    const fs::path& path = lookup.path;
+    LoadedProject loaded;
+    const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
+    if (!result.Ok()) {
+        err << "zqx70: " << path.string() << ": the project fails to load ("
+            << ProjectFileStatusText(result.status) << ")\n";
+        return std::nullopt;
+    }
+    loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    loaded.project.SetProjectFolder(loaded.folder);
+    return loaded;
+}
 
 bool IsRobotProcedure(std::string_view command) {
     return command == "info" || command == "connect" || command == "format" ||

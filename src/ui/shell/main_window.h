@@ -57,6 +57,7 @@ class MainMenu;
 class MessageSink;
 class MotionEditorPane;
 class PlaybackControls;
+class PlaybackDriver;
 class PoseEditorPane;
 class ScenarioEditorPane;
 class UserChoices;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
+    PlaybackDriver* m_playbackDriver;  // child of the window; made after the playback box
     QTimer m_timer100;
     bool m_released = false;
 
