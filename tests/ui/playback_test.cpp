@@ -84,6 +84,7 @@ class PlaybackTest : public QObject {
 private slots:
     void loadingRendersBothPlayersOnce();
     void playStopToTopAndToEnd();
+    void canvasCursorSeeksAndRendersOnce();
     void emptyMotionIsRefusedWithMessage15();
     void leavingThePlayingModeStopsPlayback();
     void everyPlaybackCommandIsRefusedWhileTrimming();
@@ -152,6 +153,32 @@ void PlaybackTest::playStopToTopAndToEnd() {
     QCOMPARE(PlayTime(w), QString("00:00:00"));
     QCOMPARE(f.messages.Numbers(), std::vector<int>{});
     QCOMPARE(w.State().Marks(), 0u);
+}
+
+// The seam the motion canvas reports its cursor to: a time within the motion plays one frame
+// there, a time beyond its end is only shown.
+void PlaybackTest::canvasCursorSeeksAndRendersOnce() {
+    UiFixture f;
+    QVERIFY(f.Start());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    QVERIFY(w.LoadProjectFile(DemoWithMotion(f, TestMotion())));
+    PlaybackDriver& playback = MainWindowProbe::Playback(w);
+    QTRY_VERIFY(!playback.MotionTimerActive());
+    QSignalSpy frames(&playback, &PlaybackDriver::MotionCursorMoved);
+
+    playback.SeekMotion(5);
+    QTRY_VERIFY(!playback.MotionTimerActive());
+    QTest::qWait(250);
+    QCOMPARE(frames.count(), 1);
+    QCOMPARE(PlayTime(w), QString("00:00:50"));
+    QCOMPARE(Servo1Tenths(w), 150);
+
+    playback.SeekMotion(80);
+    QVERIFY(!playback.MotionTimerActive());
+    QCOMPARE(PlayTime(w), QString("00:08:00"));
+    QCOMPARE(playback.Motion().CurrentTime(), 5);
+    QTest::qWait(250);
+    QCOMPARE(frames.count(), 1);
 }
 
 void PlaybackTest::emptyMotionIsRefusedWithMessage15() {
