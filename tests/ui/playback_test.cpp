@@ -40,6 +40,16 @@ CMotionData TestMotion() {
     return MakeMotion({{0, "t0.pos"}, {10, "t30.pos"}, {57, "t0.pos"}});
 }
 
+// Starts the window on the demo with the test's motion and waits for the renders of the load.
+bool StartWithTestMotion(UiFixture& f) {
+    if (!f.Start() || !f.window->LoadProjectFile(DemoWithMotion(f, TestMotion()))) {
+        return false;
+    }
+    const PlaybackDriver& playback = MainWindowProbe::Playback(*f.window);
+    return QTest::qWaitFor(
+        [&] { return !playback.MotionTimerActive() && !playback.ScenarioTimerActive(); });
+}
+
 QString PlayTime(const CZaziraDavaroZQX70Dlg& w) {
     return Find<QLineEdit>(&w, "playTimeField")->text();
 }
@@ -114,11 +124,9 @@ void PlaybackTest::loadingRendersBothPlayersOnce() {
 
 void PlaybackTest::playStopToTopAndToEnd() {
     UiFixture f;
-    QVERIFY(f.Start());
+    QVERIFY(StartWithTestMotion(f));
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    QVERIFY(w.LoadProjectFile(DemoWithMotion(f, TestMotion())));
     PlaybackDriver& playback = MainWindowProbe::Playback(w);
-    QTRY_VERIFY(!playback.MotionTimerActive());
     QSignalSpy frames(&playback, &PlaybackDriver::MotionCursorMoved);
 
     Click(w, "play");
@@ -159,11 +167,9 @@ void PlaybackTest::playStopToTopAndToEnd() {
 // there, a time beyond its end is only shown.
 void PlaybackTest::canvasCursorSeeksAndRendersOnce() {
     UiFixture f;
-    QVERIFY(f.Start());
+    QVERIFY(StartWithTestMotion(f));
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    QVERIFY(w.LoadProjectFile(DemoWithMotion(f, TestMotion())));
     PlaybackDriver& playback = MainWindowProbe::Playback(w);
-    QTRY_VERIFY(!playback.MotionTimerActive());
     QSignalSpy frames(&playback, &PlaybackDriver::MotionCursorMoved);
 
     playback.SeekMotion(5);
@@ -207,11 +213,9 @@ void PlaybackTest::emptyMotionIsRefusedWithMessage15() {
 
 void PlaybackTest::leavingThePlayingModeStopsPlayback() {
     UiFixture f;
-    QVERIFY(f.Start());
+    QVERIFY(StartWithTestMotion(f));
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    QVERIFY(w.LoadProjectFile(DemoWithMotion(f, TestMotion())));
     PlaybackDriver& playback = MainWindowProbe::Playback(w);
-    QTRY_VERIFY(!playback.ScenarioTimerActive());
 
     struct Case {
         const char* radio;
@@ -244,11 +248,9 @@ void PlaybackTest::leavingThePlayingModeStopsPlayback() {
 
 void PlaybackTest::everyPlaybackCommandIsRefusedWhileTrimming() {
     UiFixture f;
-    QVERIFY(f.Start());
+    QVERIFY(StartWithTestMotion(f));
     CZaziraDavaroZQX70Dlg& w = *f.window;
-    QVERIFY(w.LoadProjectFile(DemoWithMotion(f, TestMotion())));
     PlaybackDriver& playback = MainWindowProbe::Playback(w);
-    QTRY_VERIFY(!playback.MotionTimerActive() && !playback.ScenarioTimerActive());
     MainWindowProbe::State(w).SetConnected(true);
     MainWindowProbe::ChangeMode(w, EditMode::Trimming);
     const QString before = PlayTime(w);
