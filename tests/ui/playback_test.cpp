@@ -99,6 +99,7 @@ private slots:
     void leavingThePlayingModeStopsPlayback();
     void everyPlaybackCommandIsRefusedWhileTrimming();
     void runMotionSendsTheKeyframesToTheRobot();
+    void aFailingSendDoesNotStopPlayback();
 };
 
 void PlaybackTest::loadingRendersBothPlayersOnce() {
@@ -325,6 +326,27 @@ void PlaybackTest::runMotionSendsTheKeyframesToTheRobot() {
         QCOMPARE(Word(move, 14), servo1.InitAngle.Tenths() + expectedAngles[k]);
         QCOMPARE(Word(move, 16), expectedTimes[k]);
     }
+}
+
+// The board goes away during Run Motion: the sends of the keyframes that follow fail with
+// message 68 each, and playback goes on to the end.
+void PlaybackTest::aFailingSendDoesNotStopPlayback() {
+    SimProcess sim({"--servos", "1-20", "--project-id", "20261212"});
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    UiFixture f;
+    QVERIFY(StartWithTestMotion(f));
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    PlaybackDriver& playback = MainWindowProbe::Playback(w);
+    w.Project()->ComPort = sim.LinkPath().string();
+    Find<QPushButton>(&w, "connect")->click();
+    QVERIFY(w.State().Connected());
+    MainWindowProbe::ChangeMode(w, EditMode::MotionEditor);
+    Find<QPushButton>(&w, "runMotion")->click();
+    QTRY_VERIFY(playback.Motion().CurrentTime() >= 2);
+    sim.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!playback.MotionTimerActive(), 10000);
+    QCOMPARE(playback.Motion().CurrentTime(), 57);
+    QCOMPARE(f.messages.Numbers(), (std::vector<int>{68, 68}));
 }
 
 }  // namespace zqx::test
