@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <fstream>
 #include <sstream>
 
@@ -92,7 +93,7 @@ class PlaybackTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void loadingRendersBothPlayersOnce();
+    void loadsResetThePlayersAndRenderOnce();
     void playStopToTopAndToEnd();
     void canvasCursorSeeksAndRendersOnce();
     void emptyMotionIsRefusedWithMessage15();
@@ -102,7 +103,7 @@ private slots:
     void aFailingSendDoesNotStopPlayback();
 };
 
-void PlaybackTest::loadingRendersBothPlayersOnce() {
+void PlaybackTest::loadsResetThePlayersAndRenderOnce() {
     UiFixture f;
     QVERIFY(f.Start());
     CZaziraDavaroZQX70Dlg& w = *f.window;
@@ -121,6 +122,21 @@ void PlaybackTest::loadingRendersBothPlayersOnce() {
     QCOMPARE(Servo1Tenths(w), 0);
     QCOMPARE(w.State().Marks(), 0u);
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
+
+    // A motion opened from the file tree replaces the one played: one frame at its start.
+    auto* tree = Find<QTreeWidget>(&w, "fileTree");
+    const QList<QTreeWidgetItem*> bow = tree->findItems("bow.mtn", Qt::MatchRecursive);
+    QCOMPARE(bow.size(), 1);
+    emit tree->itemDoubleClicked(bow.front(), 0);
+    QCOMPARE(w.State().Mode(), EditMode::MotionEditor);
+    QVERIFY(playback.MotionTimerActive());
+    QTRY_VERIFY(!playback.MotionTimerActive());
+    QTest::qWait(250);
+    QCOMPARE(motionFrames.count(), 2);
+    QCOMPARE(motionFrames.at(1).at(0).toInt(), 0);
+    QCOMPARE(playback.Motion().EndTime(), 42);
+    QCOMPARE(scenarioFrames.count(), 1);
+    QVERIFY(f.messages.Entries().empty());
 }
 
 void PlaybackTest::playStopToTopAndToEnd() {
