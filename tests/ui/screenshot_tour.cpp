@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     Save(w, out / ("main-" + tag + "-connected.png"));
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
+    // The motion plays on the screen: the play-time field and the servo list move.
+    w.findChild<QToolButton*>("play")->click();
+    QTest::qWait(1500);
+    Save(w, out / ("main-" + tag + "-playing.png"));
+    w.findChild<QToolButton*>("stop")->click();
+    QTest::qWait(300);
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
 
     zqx::QtMessageSink sink;

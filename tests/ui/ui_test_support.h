@@ -22,6 +22,7 @@
 #include "core/model/servo_catalogue.h"
 #include "support/scratch_dir.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/playback_driver.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/user_choices.h"
 
@@ -143,6 +144,9 @@ public:
         window.ChangeMode(mode);
     }
     static void ApplyEnabling(CZaziraDavaroZQX70Dlg& window) { window.ApplyEnabling(); }
+    static PlaybackDriver& Playback(CZaziraDavaroZQX70Dlg& window) {
+        return *window.m_playbackDriver;
+    }
 };
 
 // The bytes of a file ("" when it cannot be read).

@@ -2,6 +2,7 @@
 
 #include "cli/link/capture_command.h"
 #include "cli/link/robot_args.h"
+#include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
 
 #include <algorithm>
@@ -999,7 +1000,8 @@ std::string_view RobotUsageText() {
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
         usage.insert(at == std::string::npos ? usage.size() : at,
-                     std::string(RobotProcedureUsageText()) + std::string(CaptureUsageText()));
+                     std::string(RobotProcedureUsageText()) + std::string(CaptureUsageText()) +
+                         std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;
@@ -1012,7 +1014,8 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
     }
-    if (options && (IsRobotProcedure(cursor.Peek()) || cursor.Peek() == kCaptureCommand)) {
+    if (options && (IsRobotProcedure(cursor.Peek()) || cursor.Peek() == kCaptureCommand ||
+                    IsRobotPlay(cursor.Peek()))) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
@@ -1020,10 +1023,14 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!ports) {
             return static_cast<int>(RobotExit::CannotRead);
         }
+        const RobotProcedurePort port{*options->port, options->baud, *ports};
         if (command == kCaptureCommand) {
-            return RunCaptureCommand(rest, {*options->port, options->baud, *ports}, out, err);
+            return RunCaptureCommand(rest, port, out, err);
         }
-        return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
+        if (IsRobotPlay(command)) {
+            return RunRobotPlay(rest, port, out, err);
+        }
+        return RunRobotProcedure(command, rest, port, out, err);
     }
     std::optional<Action> action;
     if (options) {

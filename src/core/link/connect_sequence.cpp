@@ -18,7 +18,6 @@ constexpr int kPingAttempts = 13;
 constexpr int kPingPauseMs = 500;
 constexpr int kAfterTorqueMs = 100;
 constexpr int kParamsTimeoutMs = 800;
-constexpr int kTrimTimeoutMs = 1000;
 constexpr int kReconnectWaitMs = 500;
 
 // Ends an attempt that did not connect: the port is closed and the progress bar idle.

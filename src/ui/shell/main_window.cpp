@@ -26,6 +26,7 @@
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/playback_driver.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -52,6 +53,7 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_catalogue(*context.catalogue),
       m_messages(*context.messages),
       m_choices(*context.choices),
+      m_playbackDriver(nullptr),
       m_menu(new MainMenu(menuBar())),
       m_connection(new ConnectionBox),
       m_fileTree(new FileTreePane),
@@ -120,6 +122,19 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         ApplyEnabling();
     };
     m_capture = std::make_unique<CaptureCommands>(std::move(capture));
+    m_playbackDriver = new PlaybackDriver(
+        m_state, m_session, m_messages, *m_playback,
+        [this] {
+            return PlaybackDocument{m_project.get(), m_motion.get(), m_scenario.get(),
+                                    PoseSlot(1),     PoseSlot(2),    &m_editor.torqueFlags};
+        },
+        this);
+    connect(m_playbackDriver, &PlaybackDriver::ModeRequested, this,
+            &CZaziraDavaroZQX70Dlg::ChangeMode);
+    connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
+            [this] { RefreshServoList(RefreshCause::PlaybackTick); });
+    // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
+    // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -172,7 +187,7 @@ void CZaziraDavaroZQX70Dlg::OnTimer100() {
 // ---- routing -------------------------------------------------------------------------------
 
 void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
-    if (m_session.Busy()) {
+    if (m_session.Busy() || m_playbackDriver->RunCommand(command)) {
         return;
     }
     switch (command) {
@@ -241,8 +256,7 @@ void CZaziraDavaroZQX70Dlg::ApplyModeChange(const ModeChange& change) {
     if (!change.changed) {
         return;
     }
-    // The stop requests of the two players (change.stopMotionPlayer, stopScenarioPlayer) go to
-    // the players once playback exists.
+    m_playbackDriver->ApplyModeChange(change);
     RefreshServoList();
     RefreshServoProperties();
     ApplyEnabling();
@@ -337,8 +351,7 @@ bool CZaziraDavaroZQX70Dlg::LoadProjectFile(const std::filesystem::path& file) {
         return false;
     }
     InstallOpened(std::move(result.opened));
-    // The motion and scenario players load the motion and the scenario here once playback
-    // exists (messages 15 and 20 when there is nothing to play).
+    m_playbackDriver->ProjectLoaded();
     return true;
 }
 
@@ -419,6 +432,10 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
 }
 
 void CZaziraDavaroZQX70Dlg::ReleaseProject() {
+    // The players point at the motion, the scenario and the pose slots.
+    if (m_playbackDriver != nullptr) {
+        m_playbackDriver->Release();
+    }
     m_project.reset();
     for (auto& pose : m_poses) {
         pose.reset();
@@ -441,16 +458,18 @@ void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
     }
     TreeOpenResult result = zqx::OpenTreeItem(*m_project, m_state, item, m_messages);
     if (result.status == ProjectFlowStatus::Ok) {
+        m_playbackDriver->ApplyModeChange(result.change);
         switch (result.category) {
             case FileCategory::Pose:
                 m_poses[0] = std::make_unique<CPoseData>(std::move(result.pose));
                 break;
             case FileCategory::Motion:
-                // The motion player is reset and loaded with it once playback exists.
                 m_motion = std::make_unique<CMotionData>(std::move(result.motion));
+                m_playbackDriver->LoadMotion();
                 break;
             case FileCategory::Scenario:
                 m_scenario = std::make_unique<CScenarioData>(std::move(result.scenario));
+                m_playbackDriver->LoadScenario();
                 break;
         }
     } else if (result.status != ProjectFlowStatus::Cancelled) {
