@@ -111,6 +111,15 @@ public:
         return Start(language) && window->LoadProjectFile(CopyDemo());
     }
 
+    // Start, open the demo copy and give it the robot port `port` (a simulator's link).
+    bool StartWithDemoOn(const fs::path& port) {
+        if (!StartWithDemo()) {
+            return false;
+        }
+        window->Project()->ComPort = port.string();
+        return true;
+    }
+
     CInitData settings;
     ServoCatalogue catalogue;
     RecordingMessageSink messages;
@@ -139,6 +148,9 @@ class MainWindowProbe {
 public:
     static MainState& State(CZaziraDavaroZQX70Dlg& window) { return window.m_state; }
     static RobotSession& Session(CZaziraDavaroZQX70Dlg& window) { return window.m_session; }
+    static PoseEditorCommands& PoseCommands(CZaziraDavaroZQX70Dlg& window) {
+        return window.m_poseCommands;
+    }
     // Selects a mode as the mode-changing commands do (list, fields and enabling refreshed).
     static void ChangeMode(CZaziraDavaroZQX70Dlg& window, EditMode mode) {
         window.ChangeMode(mode);

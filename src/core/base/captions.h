@@ -18,7 +18,8 @@
 //   172..199  free (pose editor pane).
 //   201..228  main window tooltips (229..244 free for more).
 //   245       "Stop Trimming" (run-time caption of the trimming button).
-//   246..259  free (main window).
+//   246..247  file names the project's lists refuse (message box bodies).
+//   248..259  free (main window).
 //   260..269  window titles (260 main window).
 //   270..279  file tree category names.
 //   280..289  file dialog filters (280 project files; pose, motion, scenario and trim file
@@ -107,6 +108,10 @@ inline constexpr int kSaveScenario = 145;
 inline constexpr int kLoadScenario = 146;
 inline constexpr int kMoveMotionsAltogether = 147;  // check box
 inline constexpr int kStopTrimming = 245;           // fixed
+// Main window: the refusal of a file name the project's lists cannot hold (the save dialogs of
+// poses, motions and scenarios, and Load Pose).
+inline constexpr int kFileNameCharacters = 246;
+inline constexpr int kFileNameTooLong = 247;
 
 // Main window: labels of the motion info fields (Pose, Time, Total Time, Option, Length) and of
 // the scenario info fields (Motion, Time, Start, Total Time, End).

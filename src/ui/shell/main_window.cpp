@@ -60,7 +60,16 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_playback(new PlaybackControls),
       m_poseEditor(new PoseEditorPane(m_playback)),
       m_motionEditor(new MotionEditorPane),
-      m_scenarioEditor(new ScenarioEditorPane) {
+      m_scenarioEditor(new ScenarioEditorPane),
+      m_poseCommands({&m_state, &m_editor, &m_project, &m_poses, &m_settings, &m_catalogue,
+                      &m_messages, &m_choices, &m_session, m_poseEditor, this,
+                      [this] {
+                          RefreshServoList();
+                          RefreshServoProperties();
+                          ApplyEnabling();
+                      },
+                      [this] { RebuildFileTree(); },
+                      [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
     // The connection box and the file tree on the left, the three editing panes on the right.
     auto* left = new QVBoxLayout;
     left->addWidget(m_connection);
@@ -98,6 +107,18 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             &CZaziraDavaroZQX70Dlg::OnServoRowSelected);
     connect(m_poseEditor, &PoseEditorPane::CaptureThresholdToggled, this,
             [this](bool on) { m_editor.captureThresholdOn = on; });
+    connect(m_poseEditor, &PoseEditorPane::ServoFieldEdited, this,
+            [this](ServoField field, int step, const ServoFieldTexts& fields) {
+                if (!m_session.Busy()) {
+                    m_poseCommands.EditServoField(field, step, fields);
+                }
+            });
+    connect(m_poseEditor, &PoseEditorPane::CaptureThresholdEdited, this,
+            [this](const QString& text, int step) {
+                if (!m_session.Busy()) {
+                    m_poseCommands.EditCaptureThreshold(text, step);
+                }
+            });
     connect(m_playback, &PlaybackControls::BackgroundColorToggled, this, [this](bool on) {
         m_editor.backgroundColor = on;
         RefreshServoList();
@@ -139,6 +160,9 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
     m_timer100.stop();
+    // A field that loses the focus while the widgets go reports an edit: nothing is left to
+    // apply it to.
+    disconnect(m_poseEditor, nullptr, this, nullptr);
 }
 
 CPoseData* CZaziraDavaroZQX70Dlg::PoseSlot(int slot) const {
@@ -229,6 +253,36 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             return;
         case Command::SelectCapture:
             m_capture->SelectCapture();
+            return;
+        case Command::Synch:
+            m_poseCommands.Synch();
+            return;
+        case Command::Transmission:
+            m_poseCommands.Transmission();
+            return;
+        case Command::InitPose:
+            m_poseCommands.InitPose();
+            return;
+        case Command::SavePose:
+            m_poseCommands.SavePose();
+            return;
+        case Command::LoadPose:
+            m_poseCommands.LoadPose();
+            return;
+        case Command::LoadTC:
+            m_poseCommands.LoadTC();
+            return;
+        case Command::TempSave:
+            m_poseCommands.TempSave();
+            return;
+        case Command::TempLoad:
+            m_poseCommands.TempLoad();
+            return;
+        case Command::TorqueOn:
+            m_poseCommands.TorqueAll(true);
+            return;
+        case Command::TorqueOff:
+            m_poseCommands.TorqueAll(false);
             return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the

@@ -44,6 +44,7 @@
 #include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
+#include "ui/shell/pose_editor_commands.h"
 #include "ui/shell/robot_session.h"
 
 namespace zqx {
@@ -172,6 +173,9 @@ private:
     PoseEditorPane* m_poseEditor;
     MotionEditorPane* m_motionEditor;
     ScenarioEditorPane* m_scenarioEditor;
+
+    // --- Commands of their own ---
+    PoseEditorCommands m_poseCommands;
 };
 
 }  // namespace zqx
