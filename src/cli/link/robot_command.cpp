@@ -2,6 +2,7 @@
 
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_procedures.h"
+#include "cli/link/trim_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -997,7 +998,9 @@ std::string_view RobotUsageText() {
         // The procedure commands go before the exit status lines of the single operations.
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
-        usage.insert(at == std::string::npos ? usage.size() : at, RobotProcedureUsageText());
+        usage.insert(
+            at == std::string::npos ? usage.size() : at,
+            std::string(RobotProcedureUsageText()) + std::string(TrimProcedureUsageText()));
         return usage;
     }();
     return text;
@@ -1019,6 +1022,17 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return static_cast<int>(RobotExit::CannotRead);
         }
         return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
+    }
+    if (options && cursor.Peek() == "trims" && cursor.Remaining() >= 2 &&
+        IsTrimProcedure(args[args.size() - cursor.Remaining() + 1])) {
+        const std::span<const std::string> rest =
+            std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
+        const std::optional<PortNameMap> ports = LoadPorts(*options, err);
+        if (!ports) {
+            return static_cast<int>(RobotExit::CannotRead);
+        }
+        return RunTrimProcedure(rest[0], rest.subspan(1), {*options->port, options->baud, *ports},
+                                out, err);
     }
     std::optional<Action> action;
     if (options) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/link/procedure_support.h"
 #include "cli/link/robot_command.h"
 #include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
@@ -43,74 +44,6 @@ constexpr std::string_view kUsage =
 
 constexpr int kExitWrongKind = 6;
 constexpr int kExitSimulatorProject = 7;
-
-// Prints what a procedure reports, as it comes.
-class PrintingReporter : public LinkReporter {
-public:
-    explicit PrintingReporter(std::ostream& out) : m_out(out) {}
-    void Progress(int percent) override { m_out << "progress " << percent << "%\n"; }
-    void Message(const LinkMessage& message) override {
-        std::string text = LinkMessageText(message);
-        for (char& c : text) {
-            if (c == '\n' || c == '\r') {
-                c = ' ';
-            }
-        }
-        m_out << "message " << message.number << ": " << text << "\n";
-        m_numbers.push_back(message.number);
-    }
-    void Status(const std::string& text) override { m_out << "status: " << text << "\n"; }
-
-private:
-    std::ostream& m_out;
-    std::vector<int> m_numbers;
-};
-
-struct LoadedProject {
-    CProjectData project;
-    ProgramState program;
-    fs::path folder;
-};
-
-// Reads the project a path names (a .prj file, or a folder holding exactly one).
-std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
-    const ProjectFileLookup lookup = FindProjectFile(text);
-    if (lookup.path.empty()) {
-        err << "zqx70: " << lookup.message << "\n";
-        return std::nullopt;
-    }
-    const fs::path& path = lookup.path;
-    LoadedProject loaded;
-    const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
-    if (!result.Ok()) {
-        err << "zqx70: " << path.string() << ": the project fails to load ("
-            << ProjectFileStatusText(result.status) << ")\n";
-        return std::nullopt;
-    }
-    loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    loaded.project.SetProjectFolder(loaded.folder);
-    return loaded;
-}
-
-// The project's servo table; nothing, with the problem on err, when the project has none.
-CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
-    CServoTable* servos = loaded.project.ServoTable();
-    if (!servos) {
-        err << "zqx70: the project has no servo table\n";
-    }
-    return servos;
-}
-
-// The procedure's port; nothing, with the message that connecting failed, when it cannot be
-// opened.
-std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
-    std::unique_ptr<SerialPort> serial =
-        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
-    if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
-    }
-    return serial;
-}
 
 ServoCatalogue ProgramCatalogue() {
     ServoCatalogue catalogue;
@@ -261,7 +194,8 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     // The trims the board works with, as the editor holds them after connecting.
     TrimBytes bytes{};
     PoseSendInputs inputs;
-    if (BoardGetTrims(link, bytes.data(), kTrimTableSize, 1000) == TrimReadStatus::Complete) {
+    if (BoardGetTrims(link, bytes.data(), kTrimTableSize, kTrimCommandTimeoutMs) ==
+        TrimReadStatus::Complete) {
         inputs.trims = DecodeTrimTable(bytes);
     } else {
         reporter.Message({kMsgServoTransferFailed, {}});

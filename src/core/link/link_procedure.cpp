@@ -33,6 +33,7 @@ void RecordingReporter::Clear() {
     m_progress.clear();
     m_messages.clear();
     m_statuses.clear();
+    m_beeps.clear();
 }
 
 // ---- opening the robot port ---------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/language.h"
@@ -65,7 +66,17 @@ public:
     virtual void Message(const LinkMessage& message) = 0;
     // The status line of the window that runs the procedure (formatting only).
     virtual void Status(const std::string& text) = 0;
+    // A beep (frequency in Hz, duration in ms): the sound of a board write that succeeded.
+    // Reporters that cannot sound ignore it.
+    virtual void Beep(int frequencyHz, int durationMs) {
+        static_cast<void>(frequencyHz);
+        static_cast<void>(durationMs);
+    }
 };
+
+// The beep that ends a successful trim transfer (and a capture).
+inline constexpr int kDoneBeepHz = 2303;
+inline constexpr int kDoneBeepMs = 300;
 
 // A reporter that keeps every call, in order. For tests and for callers that report at the end
 // (the command-line tool's JSON output).
@@ -74,8 +85,16 @@ public:
     void Progress(int percent) override { m_progress.push_back(percent); }
     void Message(const LinkMessage& message) override { m_messages.push_back(message); }
     void Status(const std::string& text) override { m_statuses.push_back(text); }
+    // A beep is kept among the progress values as -1, so its place between them shows.
+    void Beep(int frequencyHz, int durationMs) override {
+        m_progress.push_back(kBeepMark);
+        m_beeps.push_back({frequencyHz, durationMs});
+    }
 
+    static constexpr int kBeepMark = -1;
     const std::vector<int>& ProgressValues() const { return m_progress; }
+    // Each beep's frequency and duration, in order.
+    const std::vector<std::pair<int, int>>& Beeps() const { return m_beeps; }
     const std::vector<LinkMessage>& Messages() const { return m_messages; }
     const std::vector<std::string>& Statuses() const { return m_statuses; }
     // The numbers of the messages, in order.
@@ -86,6 +105,7 @@ private:
     std::vector<int> m_progress;
     std::vector<LinkMessage> m_messages;
     std::vector<std::string> m_statuses;
+    std::vector<std::pair<int, int>> m_beeps;
 };
 
 // ---- opening the robot port ---------------------------------------------------------------
