@@ -22,11 +22,13 @@
 #include "support/scratch_dir.h"
 #include "support/servo_rows.h"
 #include "support/sim_process.h"
+#include "support/trim_values.h"
 
 namespace zqx {
 namespace {
 
 using test::SimProcess;
+using test::TrimsOf;
 
 // The port of a running simulator, opened as the editor opens a robot port.
 struct Board {
@@ -81,20 +83,11 @@ CServoTable Servos() {
     return table;
 }
 
-TrimTable Trims(std::initializer_list<int> first) {
-    TrimTable t{};
-    std::size_t i = 0;
-    for (const int v : first) {
-        t[i++] = static_cast<std::int16_t>(v);
-    }
-    return t;
-}
-
 TEST(TrimmingE2eTest, StartZeroesTheWorkingTrimsAndStopRestoresTheStoredOnes) {
     Board board;
     ASSERT_TRUE(board.Ready()) << board.sim.Output();
     RecordingReporter reporter;
-    const TrimTable stored = Trims({12, -7, 30});
+    const TrimTable stored = TrimsOf({12, -7, 30});
     ASSERT_EQ(TransferTrimTable(board.Link(), stored, reporter).status, TrimTransferStatus::Done);
 
     const std::size_t mark = board.sim.LogLines().size();
@@ -125,7 +118,7 @@ TEST(TrimmingE2eTest, TrimPoseTransferStoresTheTrimPoseAngles) {
     trimPose.Get(2)->Angle.Set(-12.3);
     RecordingReporter reporter;
     ASSERT_TRUE(TransferTrimPose(board.Link(), TrimsFromTrimPose(trimPose, servos), reporter));
-    EXPECT_EQ(board.StoredTrims(), Trims({15, 0, -123}));
+    EXPECT_EQ(board.StoredTrims(), TrimsOf({15, 0, -123}));
     EXPECT_EQ(reporter.Beeps().size(), 1u);
 }
 

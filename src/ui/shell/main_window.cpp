@@ -25,6 +25,7 @@
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -100,6 +101,30 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+
+    TrimmingContext trimming;
+    trimming.window = this;
+    trimming.progress = m_connection->Progress();
+    trimming.state = &m_state;
+    trimming.project = &m_project;
+    trimming.poses = &m_poses;
+    trimming.settings = &m_settings;
+    trimming.session = &m_session;
+    trimming.messages = &m_messages;
+    trimming.choices = &m_choices;
+    trimming.changeMode = [this](EditMode mode) { ChangeMode(mode); };
+    trimming.askSaveQuestions = [this](std::uint32_t marks) {
+        return zqx::AskSaveQuestions(marks, m_messages, [this](SaveQuestion question) {
+            return SaveItemForQuestion(question);
+        });
+    };
+    trimming.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+        RebuildFileTree();
+    };
+    m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -188,6 +213,13 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             return;
         case Command::DeleteFilename:
             DeleteFilename();
+            return;
+        case Command::Trimming:
+        case Command::SaveTrimming:
+        case Command::TrimmingTransfer:
+        case Command::TransferTrimFromFile:
+        case Command::SaveTrimToFile:
+            m_trimming->Run(command);
             return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the

@@ -59,6 +59,7 @@ class MotionEditorPane;
 class PlaybackControls;
 class PoseEditorPane;
 class ScenarioEditorPane;
+class TrimmingCommands;
 class UserChoices;
 
 // What the main window works with that outlives it: the application's settings holder and
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
+    std::unique_ptr<TrimmingCommands> m_trimming;
     QTimer m_timer100;
     bool m_released = false;
 

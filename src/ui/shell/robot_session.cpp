@@ -105,6 +105,12 @@ public:
             Qt::QueuedConnection);
     }
 
+    // The platform's beep cannot choose its tone: the frequency and duration are not kept.
+    void Beep(int, int) override {
+        QMetaObject::invokeMethod(
+            &m_session, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    }
+
     std::vector<LinkMessage> TakeMessages() {
         std::lock_guard lock(m_mutex);
         return std::move(m_messages);
