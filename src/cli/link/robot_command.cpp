@@ -4,6 +4,7 @@
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
+#include "cli/link/trim_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -1000,8 +1001,8 @@ std::string_view RobotUsageText() {
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
         usage.insert(at == std::string::npos ? usage.size() : at,
-                     std::string(RobotProcedureUsageText()) + std::string(CaptureUsageText()) +
-                         std::string(RobotPlayUsageText()));
+                     std::string(RobotProcedureUsageText()) + std::string(TrimProcedureUsageText()) +
+                         std::string(CaptureUsageText()) + std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;
@@ -1031,6 +1032,17 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return RunRobotPlay(rest, port, out, err);
         }
         return RunRobotProcedure(command, rest, port, out, err);
+    }
+    if (options && cursor.Peek() == "trims" && cursor.Remaining() >= 2 &&
+        IsTrimProcedure(args[args.size() - cursor.Remaining() + 1])) {
+        const std::span<const std::string> rest =
+            std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
+        const std::optional<PortNameMap> ports = LoadPorts(*options, err);
+        if (!ports) {
+            return static_cast<int>(RobotExit::CannotRead);
+        }
+        return RunTrimProcedure(rest[0], rest.subspan(1), {*options->port, options->baud, *ports},
+                                out, err);
     }
     std::optional<Action> action;
     if (options) {

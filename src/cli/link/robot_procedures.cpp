@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/link/procedure_support.h"
 #include "cli/link/robot_command.h"
 #include "core/base/message_numbers.h"
 #include "core/link/board_format.h"
@@ -23,75 +24,6 @@
 namespace zqx::cli {
 
 namespace fs = std::filesystem;
-
-// ---- what the procedure commands share ----------------------------------------------------
-
-void PrintingReporter::Message(const LinkMessage& message) {
-    std::string text = LinkMessageText(message);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    m_out << "message " << message.number << ": " << text << "\n";
-}
-
-std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
-    const ProjectFileLookup lookup = FindProjectFile(text);
-    if (lookup.path.empty()) {
-        err << "zqx70: " << lookup.message << "\n";
-        return std::nullopt;
-    }
-    const fs::path& path = lookup.path;
-    LoadedProject loaded;
-    const ProjectFileResult result = ReadProject(path, loaded.project, loaded.program);
-    if (!result.Ok()) {
-        err << "zqx70: " << path.string() << ": the project fails to load ("
-            << ProjectFileStatusText(result.status) << ")\n";
-        return std::nullopt;
-    }
-    loaded.folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    loaded.project.SetProjectFolder(loaded.folder);
-    return loaded;
-}
-
-CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
-    CServoTable* servos = loaded.project.ServoTable();
-    if (!servos) {
-        err << "zqx70: the project has no servo table\n";
-    }
-    return servos;
-}
-
-std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
-    std::unique_ptr<SerialPort> serial =
-        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
-    if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
-    }
-    return serial;
-}
-
-ServoCatalogue ProgramCatalogue() {
-    ServoCatalogue catalogue;
-    catalogue.Load(ServoCatalogueFolder());
-    return catalogue;
-}
-
-std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
-                                     std::ostream& err) {
-    fs::path path(text);
-    if (text.find('/') == std::string::npos) {
-        path = loaded.project.PoseFolder() / text;
-    }
-    CPoseData pose;
-    if (LoadPose(path, pose) != PoseStatus::Ok) {
-        err << "zqx70: " << path.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
-            << "\n";
-        return std::nullopt;
-    }
-    return pose;
-}
 
 namespace {
 
@@ -251,7 +183,8 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     // The trims the board works with, as the editor holds them after connecting.
     TrimBytes bytes{};
     PoseSendInputs inputs;
-    if (BoardGetTrims(link, bytes.data(), kTrimTableSize, 1000) == TrimReadStatus::Complete) {
+    if (BoardGetTrims(link, bytes.data(), kTrimTableSize, kTrimCommandTimeoutMs) ==
+        TrimReadStatus::Complete) {
         inputs.trims = DecodeTrimTable(bytes);
     } else {
         reporter.Message({kMsgServoTransferFailed, {}});

@@ -143,6 +143,9 @@ constexpr std::array kTable{
     CaptionRow{kScenarioFileFilter,
                "シナリオデータファイル (*.sce)|*.sce|すべてのファイル (*.*)|*.*||",
                "Scenario Data File (*.sce)|*.sce|All files (*.*)|*.*||"},
+    CaptionRow{kTrimmingFileFilter,
+               "トリミングデータファイル (*.trm)|*.trm|すべてのファイル (*.*)|*.*||",
+               "Trimming Data File (*.trm)|*.trm|All files (*.*)|*.*||"},
     // Program files.
     CaptionRow{kManualFile, "ZQX-70ME_取扱説明書.pdf", "ZQX-70ME_EN_manual.pdf"},
     // Menus.

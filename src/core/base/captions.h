@@ -188,6 +188,7 @@ inline constexpr int kProjectFileFilter = 280;
 inline constexpr int kPoseFileFilter = 281;
 inline constexpr int kMotionFileFilter = 282;
 inline constexpr int kScenarioFileFilter = 283;
+inline constexpr int kTrimmingFileFilter = 284;
 
 // Program files by language: the manual in the program's "doc" folder.
 inline constexpr int kManualFile = 290;

@@ -151,11 +151,11 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
 
     // 11. A time-out fails these as much as a wrong answer does.
     result.status = ConnectStatus::Connected;
-    if (BoardReloadTrims(link, kTrimTimeoutMs) != AckStatus::Ack) {
+    if (BoardReloadTrims(link, kTrimCommandTimeoutMs) != AckStatus::Ack) {
         reporter.Message({kMsgServoTransferFailed, {}});
     }
     TrimBytes trimBytes{};
-    if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimTimeoutMs) ==
+    if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimCommandTimeoutMs) ==
         TrimReadStatus::Complete) {
         result.trims = DecodeTrimTable(trimBytes);
     } else {

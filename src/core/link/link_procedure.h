@@ -95,8 +95,13 @@ public:
     void Progress(int percent) override { m_progress.push_back(percent); }
     void Message(const LinkMessage& message) override { m_messages.push_back(message); }
     void Status(const std::string& text) override { m_statuses.push_back(text); }
-    void Beep(const LinkBeep& beep) override { m_beeps.push_back(beep); }
+    // A beep is kept among the progress values as kBeepMark too, so its place between them shows.
+    void Beep(const LinkBeep& beep) override {
+        m_progress.push_back(kBeepMark);
+        m_beeps.push_back(beep);
+    }
 
+    static constexpr int kBeepMark = -1;
     const std::vector<int>& ProgressValues() const { return m_progress; }
     const std::vector<LinkBeep>& Beeps() const { return m_beeps; }
     const std::vector<LinkMessage>& Messages() const { return m_messages; }

@@ -27,6 +27,7 @@
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/playback_driver.h"
+#include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -156,6 +157,29 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             [this] { RefreshServoList(RefreshCause::PlaybackTick); });
     // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
     // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
+    TrimmingContext trimming;
+    trimming.window = this;
+    trimming.progress = m_connection->Progress();
+    trimming.state = &m_state;
+    trimming.project = &m_project;
+    trimming.poses = &m_poses;
+    trimming.settings = &m_settings;
+    trimming.session = &m_session;
+    trimming.messages = &m_messages;
+    trimming.choices = &m_choices;
+    trimming.changeMode = [this](EditMode mode) { ChangeMode(mode); };
+    trimming.askSaveQuestions = [this](std::uint32_t marks) {
+        return zqx::AskSaveQuestions(marks, m_messages, [this](SaveQuestion question) {
+            return SaveItemForQuestion(question);
+        });
+    };
+    trimming.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+        RebuildFileTree();
+    };
+    m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -283,6 +307,13 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             return;
         case Command::TorqueOff:
             m_poseCommands.TorqueAll(false);
+            return;
+        case Command::Trimming:
+        case Command::SaveTrimming:
+        case Command::TrimmingTransfer:
+        case Command::TransferTrimFromFile:
+        case Command::SaveTrimToFile:
+            m_trimming->Run(command);
             return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the

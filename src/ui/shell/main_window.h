@@ -63,6 +63,7 @@ class PlaybackControls;
 class PlaybackDriver;
 class PoseEditorPane;
 class ScenarioEditorPane;
+class TrimmingCommands;
 class UserChoices;
 
 // What the main window works with that outlives it: the application's settings holder and
@@ -162,6 +163,7 @@ private:
     RobotSession m_session;
     std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
     PlaybackDriver* m_playbackDriver;  // child of the window; made after the playback box
+    std::unique_ptr<TrimmingCommands> m_trimming;
     QTimer m_timer100;
     bool m_released = false;
 
