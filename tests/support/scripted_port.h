@@ -176,4 +176,14 @@ inline Bytes B(std::initializer_list<int> values) {
     return out;
 }
 
+// A servo packet with its checksum appended: the XOR of every byte from offset 2.
+inline Bytes WithSum(Bytes packet) {
+    std::uint8_t sum = 0;
+    for (std::size_t i = 2; i < packet.size(); ++i) {
+        sum ^= packet[i];
+    }
+    packet.push_back(sum);
+    return packet;
+}
+
 }  // namespace zqx::test

@@ -33,11 +33,6 @@ QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text) {
     return found.isEmpty() ? nullptr : found.first();
 }
 
-// A left click on an empty spot of a pane (its top-left corner, inside the frame).
-void ClickPane(PaneBox* pane) {
-    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
-}
-
 // The enabled state of the widget or menu item of that name.
 bool EnabledByName(const QObject* window, const char* name) {
     if (const auto* widget = window->findChild<QWidget*>(name)) {
@@ -201,7 +196,8 @@ void MainWindowTest::enablingOfTheRealWidgets_data() {
     QTest::newRow("motion editor, offline") << 3 << false << "10000100010101100";
     QTest::newRow("motion editor, online") << 3 << true << "11010110010111100";
     QTest::newRow("scenario editor, online") << 4 << true << "11010001110110011";
-    QTest::newRow("trimming") << 2 << true << "00000000001010000";
+    // The trim-file items reload the board's trims, which trimming keeps at zero.
+    QTest::newRow("trimming") << 2 << true << "00000000001000000";
     QTest::newRow("motion playing") << 5 << true << "01010000000110000";
 }
 

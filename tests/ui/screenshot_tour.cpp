@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
     w.findChild<QPushButton*>("synch")->click();
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
+    // The motion plays on the screen: the play-time field and the servo list move.
+    w.findChild<QToolButton*>("play")->click();
+    QTest::qWait(1500);
+    Save(w, out / ("main-" + tag + "-playing.png"));
+    w.findChild<QToolButton*>("stop")->click();
+    QTest::qWait(300);
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
 
     zqx::QtMessageSink sink;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <deque>
 #include <filesystem>
@@ -21,8 +22,11 @@
 #include "core/model/init_data.h"
 #include "core/model/servo_catalogue.h"
 #include "support/scratch_dir.h"
+#include "support/sim_process.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/playback_driver.h"
 #include "ui/widgets/message_sink.h"
+#include "ui/widgets/pane_box.h"
 #include "ui/widgets/user_choices.h"
 
 namespace zqx::test {
@@ -155,7 +159,34 @@ public:
         window.ChangeMode(mode);
     }
     static void ApplyEnabling(CZaziraDavaroZQX70Dlg& window) { window.ApplyEnabling(); }
+    static PlaybackDriver& Playback(CZaziraDavaroZQX70Dlg& window) {
+        return *window.m_playbackDriver;
+    }
 };
+
+// A left click on an empty spot of a pane (its top-left corner, inside the frame).
+inline void ClickPane(PaneBox* pane) {
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
+}
+
+// The simulator's arguments for a board that holds the demo project (its servos and its project
+// id, so connecting finds no mismatch).
+inline std::vector<std::string> DemoBoardArgs() {
+    return {"--servos", "1-20", "--project-id", "20261212"};
+}
+
+// Starts the window with the demo project on the simulator's port and connects; true when the
+// window is connected. The messages of the connect are cleared.
+inline bool StartConnectedToDemo(UiFixture& f, const SimProcess& sim) {
+    if (!sim.Ready() || !f.StartWithDemo()) {
+        return false;
+    }
+    f.window->Project()->ComPort = sim.LinkPath().string();
+    f.window->show();
+    Find<QPushButton>(f.window.get(), "connect")->click();
+    f.messages.Clear();
+    return f.window->State().Connected();
+}
 
 // The bytes of a file ("" when it cannot be read).
 inline std::string FileBytes(const fs::path& path) {

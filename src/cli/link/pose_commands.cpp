@@ -5,9 +5,12 @@
 
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_command.h"
+#include "core/base/message_numbers.h"
 #include "core/editors/pose_edit.h"
+#include "core/link/clock.h"
 #include "core/link/link_procedure.h"
 #include "core/link/robot_port.h"
+#include "core/model/trim_table.h"
 
 namespace zqx::cli {
 
@@ -25,6 +28,41 @@ constexpr std::string_view kUsage =
     "  The commands with a PROJECT read the board's trims first and add them to the angles.\n"
     "  Exit status of these: 0 sent, 1 a frame could not be sent, 2 the trims did not come,\n"
     "  5 port, 66 a file cannot be read.\n";
+
+// The link of a pose send: the port open, the reverse table of the servo table, the board's
+// trims read (BoardGetTrims, 96 bytes), as the editor holds them after connecting.
+struct PoseLink {
+    std::unique_ptr<SerialPort> serial;
+    ReverseTable reverse;
+    TrimTable trims{};
+};
+
+enum class PoseLinkStatus { Ok, PortFailed, TrimsFailed };
+
+// Opens the pose link; when the trims cannot be read, message 68 is reported and the port closed.
+PoseLinkStatus OpenPoseLink(const RobotProcedurePort& port, const CServoTable& servos,
+                            LinkReporter& reporter, PoseLink& link) {
+    link.serial = OpenPort(port, reporter);
+    if (!link.serial) {
+        return PoseLinkStatus::PortFailed;
+    }
+    link.reverse.LoadFromServoTable(servos);
+    TrimBytes bytes{};
+    if (BoardGetTrims(RobotLink(link.serial.get(), link.reverse), bytes.data(), kTrimTableSize,
+                      kTrimCommandTimeoutMs) != TrimReadStatus::Complete) {
+        reporter.Message({kMsgServoTransferFailed, {}});
+        CloseRobotPort(link.serial);
+        return PoseLinkStatus::TrimsFailed;
+    }
+    link.trims = DecodeTrimTable(bytes);
+    return PoseLinkStatus::Ok;
+}
+
+// The frames wait for no answer: let the line carry them before the port is closed.
+void ClosePoseLink(PoseLink& link) {
+    RealClock().SleepMs(kCloseSettleMs);
+    CloseRobotPort(link.serial);
+}
 
 int ExitOf(RobotExit exit) {
     return static_cast<int>(exit);

@@ -1,11 +1,13 @@
 #include "cli/link/procedure_support.h"
 
-#include "cli/link/robot_command.h"
+#include <utility>
+
 #include "core/base/message_numbers.h"
-#include "core/link/clock.h"
+#include "core/base/program_folder.h"
 #include "core/link/robot_port.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_check.h"
+#include "core/model/servo_table.h"
 
 namespace zqx::cli {
 
@@ -27,6 +29,10 @@ void PrintingReporter::Message(const LinkMessage& message) {
 
 void PrintingReporter::Status(const std::string& text) {
     m_out << "status: " << text << "\n";
+}
+
+void PrintingReporter::Beep(const LinkBeep& beep) {
+    m_out << "beep " << beep.frequencyHz << " Hz " << beep.durationMs << " ms\n";
 }
 
 std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
@@ -56,6 +62,21 @@ CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err) {
     return servos;
 }
 
+std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
+    std::unique_ptr<SerialPort> serial =
+        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
+    if (!serial) {
+        reporter.Message({kMsgConnectFailed, {}});
+    }
+    return serial;
+}
+
+ServoCatalogue ProgramCatalogue() {
+    ServoCatalogue catalogue;
+    catalogue.Load(ServoCatalogueFolder());
+    return catalogue;
+}
+
 std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
                                      std::ostream& err) {
     fs::path path(text);
@@ -69,38 +90,6 @@ std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::str
         return std::nullopt;
     }
     return pose;
-}
-
-std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter) {
-    std::unique_ptr<SerialPort> serial =
-        OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
-    if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
-    }
-    return serial;
-}
-
-PoseLinkStatus OpenPoseLink(const RobotProcedurePort& port, const CServoTable& servos,
-                            LinkReporter& reporter, PoseLink& link) {
-    link.serial = OpenPort(port, reporter);
-    if (!link.serial) {
-        return PoseLinkStatus::PortFailed;
-    }
-    link.reverse.LoadFromServoTable(servos);
-    TrimBytes bytes{};
-    if (BoardGetTrims(RobotLink(link.serial.get(), link.reverse), bytes.data(), kTrimTableSize,
-                      1000) != TrimReadStatus::Complete) {
-        reporter.Message({kMsgServoTransferFailed, {}});
-        CloseRobotPort(link.serial);
-        return PoseLinkStatus::TrimsFailed;
-    }
-    link.trims = DecodeTrimTable(bytes);
-    return PoseLinkStatus::Ok;
-}
-
-void ClosePoseLink(PoseLink& link) {
-    RealClock().SleepMs(kCloseSettleMs);
-    CloseRobotPort(link.serial);
 }
 
 }  // namespace zqx::cli

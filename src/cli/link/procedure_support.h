@@ -1,34 +1,34 @@
 #pragma once
 
-// What the project-level robot commands share: the reporter that prints a procedure's reports as
-// they come, the project named on the command line, its pose files, the procedure's port, and the
-// link a pose send goes over (the port, the project's reverse table and the board's trims, read
-// first as the editor holds them after connecting).
+// What the robot commands that run whole board procedures share: a reporter that prints what a
+// procedure reports as it comes (so the output shows what the editor would show), the project a
+// command names, and the opening of the procedure's port.
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "cli/link/robot_procedures.h"
 #include "core/link/link_procedure.h"
+#include "core/link/port_names.h"
 #include "core/link/protocol.h"
+#include "core/link/serial_port.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
-#include "core/model/trim_table.h"
+#include "core/model/servo_catalogue.h"
 
 namespace zqx::cli {
 
-// Prints what a procedure reports, as it comes: "progress N%", "message N: text", "status: text".
+// Prints "progress N%", "message N: text", "status: text" and "beep F Hz D ms" lines.
 class PrintingReporter : public LinkReporter {
 public:
     explicit PrintingReporter(std::ostream& out) : m_out(out) {}
     void Progress(int percent) override;
     void Message(const LinkMessage& message) override;
     void Status(const std::string& text) override;
+    void Beep(const LinkBeep& beep) override;
 
 private:
     std::ostream& m_out;
@@ -41,36 +41,28 @@ struct LoadedProject {
 };
 
 // Reads the project a path names (a .prj file, or a folder holding exactly one); nothing, with
-// the problem on err, when it cannot.
+// the problem on err, when it cannot be read.
 std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err);
 
 // The project's servo table; nothing, with the problem on err, when the project has none.
 CServoTable* ServoTableOrComplain(LoadedProject& loaded, std::ostream& err);
 
-// A pose file named on the command line: a path, or a bare name looked up in the project's Pose
-// folder. Nothing, with message 9 on err, when it cannot be read.
-std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
-                                     std::ostream& err);
+struct RobotProcedurePort {
+    std::string name;  // device path or COM<n>
+    int baud = kBoardLineRate;
+    PortNameMap ports;
+};
 
 // The procedure's port; nothing, with the message that connecting failed, when it cannot be
 // opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter);
 
-// The link of a pose send: the port open, the reverse table of the servo table, the board's
-// trims read (BoardGetTrims, 96 bytes, 1000 ms).
-struct PoseLink {
-    std::unique_ptr<SerialPort> serial;
-    ReverseTable reverse;
-    TrimTable trims{};
-};
+// The servo type catalogue of the program folder.
+ServoCatalogue ProgramCatalogue();
 
-enum class PoseLinkStatus { Ok, PortFailed, TrimsFailed };
-
-// Opens the pose link; when the trims cannot be read, message 68 is reported and the port closed.
-PoseLinkStatus OpenPoseLink(const RobotProcedurePort& port, const CServoTable& servos,
-                            LinkReporter& reporter, PoseLink& link);
-
-// Lets the line carry the last frames (they wait for no answer), then closes the port.
-void ClosePoseLink(PoseLink& link);
+// The pose a POSE argument names: a pose file, or a bare name looked up in the project's Pose
+// folder; nothing, with message 9 on err, when it cannot be read.
+std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
+                                     std::ostream& err);
 
 }  // namespace zqx::cli

@@ -1,8 +1,11 @@
 #include "cli/link/robot_command.h"
 
+#include "cli/link/capture_command.h"
 #include "cli/link/pose_commands.h"
 #include "cli/link/robot_args.h"
+#include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
+#include "cli/link/trim_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -999,7 +1002,9 @@ std::string_view RobotUsageText() {
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
         usage.insert(at == std::string::npos ? usage.size() : at,
-                     std::string(RobotProcedureUsageText()) + std::string(PoseCommandUsageText()));
+                     std::string(RobotProcedureUsageText()) + std::string(PoseCommandUsageText()) +
+                         std::string(TrimProcedureUsageText()) + std::string(CaptureUsageText()) +
+                         std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;
@@ -1012,7 +1017,8 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
     }
-    if (options && (IsRobotProcedure(cursor.Peek()) || IsPoseCommand(cursor.Peek()))) {
+    if (options && (IsRobotProcedure(cursor.Peek()) || IsPoseCommand(cursor.Peek()) ||
+                    cursor.Peek() == kCaptureCommand || IsRobotPlay(cursor.Peek()))) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
@@ -1024,7 +1030,24 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (IsPoseCommand(command)) {
             return RunPoseCommand(command, rest, port, out, err);
         }
+        if (command == kCaptureCommand) {
+            return RunCaptureCommand(rest, port, out, err);
+        }
+        if (IsRobotPlay(command)) {
+            return RunRobotPlay(rest, port, out, err);
+        }
         return RunRobotProcedure(command, rest, port, out, err);
+    }
+    if (options && cursor.Peek() == "trims" && cursor.Remaining() >= 2 &&
+        IsTrimProcedure(args[args.size() - cursor.Remaining() + 1])) {
+        const std::span<const std::string> rest =
+            std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
+        const std::optional<PortNameMap> ports = LoadPorts(*options, err);
+        if (!ports) {
+            return static_cast<int>(RobotExit::CannotRead);
+        }
+        return RunTrimProcedure(rest[0], rest.subspan(1), {*options->port, options->baud, *ports},
+                                out, err);
     }
     std::optional<Action> action;
     if (options) {

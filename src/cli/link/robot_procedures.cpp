@@ -46,12 +46,6 @@ constexpr std::string_view kUsage =
 constexpr int kExitWrongKind = 6;
 constexpr int kExitSimulatorProject = 7;
 
-ServoCatalogue ProgramCatalogue() {
-    ServoCatalogue catalogue;
-    catalogue.Load(ServoCatalogueFolder());
-    return catalogue;
-}
-
 void PrintInfo(std::ostream& out, const BoardInfoTexts& t) {
     out << "CPU: " << t.Cpu << "\nFamily: " << t.Family << "\nROM: " << t.Rom << "\nRAM: " << t.Ram
         << "\nFirmware: " << t.Firmware << "\nFormat: " << t.Format << "\nFrame: " << t.Frame

@@ -11,19 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/link/port_names.h"
-#include "core/link/protocol.h"
+#include "cli/link/procedure_support.h"
 
 namespace zqx::cli {
 
 // True when `command` is one of the procedure commands above.
 bool IsRobotProcedure(std::string_view command);
-
-struct RobotProcedurePort {
-    std::string name;  // device path or COM<n>
-    int baud = kBoardLineRate;
-    PortNameMap ports;
-};
 
 // Runs the procedure command with its arguments (the words after the command). Returns the exit
 // status (the RobotExit values, plus those documented in the usage text).

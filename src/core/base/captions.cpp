@@ -143,6 +143,9 @@ constexpr std::array kTable{
     CaptionRow{kScenarioFileFilter,
                "シナリオデータファイル (*.sce)|*.sce|すべてのファイル (*.*)|*.*||",
                "Scenario Data File (*.sce)|*.sce|All files (*.*)|*.*||"},
+    CaptionRow{kTrimmingFileFilter,
+               "トリミングデータファイル (*.trm)|*.trm|すべてのファイル (*.*)|*.*||",
+               "Trimming Data File (*.trm)|*.trm|All files (*.*)|*.*||"},
     // Program files.
     CaptionRow{kManualFile, "ZQX-70ME_取扱説明書.pdf", "ZQX-70ME_EN_manual.pdf"},
     // Menus.
@@ -194,6 +197,17 @@ constexpr std::array kTable{
     CaptionRow{kInfoFormat, "フォーマット:", "Format:"},
     CaptionRow{kInfoFrame, "フレーム:", "Frame:"},
     CaptionRow{kInfoVendor, "ベンダー:", "Vender:"},
+    // Capture selection window.
+    CaptionRow{kCaptureSelectionTitle, "選択キャプチャ", "Caputure Selection Setting"},
+    CaptionRow{kCaptureSelColumnIndex, "INDEX", "Index"},
+    CaptionRow{kCaptureSelColumnName, "名前", "Name"},
+    CaptionRow{kCaptureSelColumnId, "ID", "ID"},
+    CaptionRow{kCaptureSelColumnAngle, "角度", "Angle"},
+    CaptionRow{kCaptureSelColumnGroup, "ｸﾞﾙｰﾌﾟ", "Group"},
+    CaptionRow{kCaptureSelColumnTorque, "ﾄﾙｸ ON/OFF", "Torque ON/OFF"},
+    CaptionRow{kCaptureSelUpdate, "更新", "更新"},
+    CaptionRow{kCaptureSelClose, "閉じる", "閉じる"},
+    CaptionRow{kCaptureSelThreshold, "ｷｬﾌﾟﾁｬ閾値", "ｷｬﾌﾟﾁｬ閾値"},
     // Servo ID window.
     CaptionRow{kServoIdTitle, "ｻｰﾎﾞID", "Servo ID"},
     CaptionRow{kServoIdGroup, "ｻｰﾎﾞID設定", "Servo ID Setting"},

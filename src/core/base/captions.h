@@ -31,7 +31,8 @@
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
 //   370..399  free, meant for more shared captions.
-//   400..799  the other windows. Taken: 400..409 robot information, 480..485 servo ID,
+//   400..799  the other windows. Taken: 400..409 robot information, 440..449 capture selection,
+//             480..485 servo ID,
 //             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -187,6 +188,7 @@ inline constexpr int kProjectFileFilter = 280;
 inline constexpr int kPoseFileFilter = 281;
 inline constexpr int kMotionFileFilter = 282;
 inline constexpr int kScenarioFileFilter = 283;
+inline constexpr int kTrimmingFileFilter = 284;
 
 // Program files by language: the manual in the program's "doc" folder.
 inline constexpr int kManualFile = 290;
@@ -241,6 +243,19 @@ inline constexpr int kInfoFirmware = 405;
 inline constexpr int kInfoFormat = 406;
 inline constexpr int kInfoFrame = 407;
 inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Capture selection window ("Caputure Selection Setting"). Its buttons and its hidden check box
+// read the same in both languages.
+inline constexpr int kCaptureSelectionTitle = 440;
+inline constexpr int kCaptureSelColumnIndex = 441;
+inline constexpr int kCaptureSelColumnName = 442;
+inline constexpr int kCaptureSelColumnId = 443;
+inline constexpr int kCaptureSelColumnAngle = 444;
+inline constexpr int kCaptureSelColumnGroup = 445;
+inline constexpr int kCaptureSelColumnTorque = 446;
+inline constexpr int kCaptureSelUpdate = 447;     // OK
+inline constexpr int kCaptureSelClose = 448;      // Cancel
+inline constexpr int kCaptureSelThreshold = 449;  // the hidden check box
 
 // Servo ID window.
 inline constexpr int kServoIdTitle = 480;

@@ -38,6 +38,8 @@ std::filesystem::path AppendWindowsPath(const std::filesystem::path& base,
                                         std::string_view relative);
 // ProgramFolder() / sub-folder / file name, both texts split at '\\' and '/'.
 std::filesystem::path ProgramPath(std::string_view subFolder, std::string_view fileName);
+// The program folder's sub-folder of the program's own data files ("Data\System\").
+inline constexpr std::string_view kSystemSubFolder = "Data\\System\\";
 
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR line of
 // user-dirs.dirs in $XDG_CONFIG_HOME (default $HOME/.config) with $HOME expanded, else

@@ -18,7 +18,6 @@ constexpr int kPingAttempts = 13;
 constexpr int kPingPauseMs = 500;
 constexpr int kAfterTorqueMs = 100;
 constexpr int kParamsTimeoutMs = 800;
-constexpr int kTrimTimeoutMs = 1000;
 constexpr int kReconnectWaitMs = 500;
 
 // Ends an attempt that did not connect: the port is closed and the progress bar idle.
@@ -152,11 +151,11 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
 
     // 11. A time-out fails these as much as a wrong answer does.
     result.status = ConnectStatus::Connected;
-    if (BoardReloadTrims(link, kTrimTimeoutMs) != AckStatus::Ack) {
+    if (BoardReloadTrims(link, kTrimCommandTimeoutMs) != AckStatus::Ack) {
         reporter.Message({kMsgServoTransferFailed, {}});
     }
     TrimBytes trimBytes{};
-    if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimTimeoutMs) ==
+    if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimCommandTimeoutMs) ==
         TrimReadStatus::Complete) {
         result.trims = DecodeTrimTable(trimBytes);
     } else {

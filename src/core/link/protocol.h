@@ -160,6 +160,13 @@ inline constexpr int kTrimTableAddress = 1792;  // stored trim table (written as
 inline constexpr int kKeyTableAddress = 2048;   // controller key assignment table (28 blocks)
 inline constexpr int kKeyTableSize = 448;
 
+// ---- time-outs of the trim commands ---------------------------------------------------------
+
+// BoardGetTrims, BoardSetTrims and BoardReloadTrims as the editor sends them.
+inline constexpr int kTrimCommandTimeoutMs = 1000;
+// BoardWriteMemory of the stored trim table (one block of kTrimTableSize bytes).
+inline constexpr int kTrimTableWriteTimeoutMs = 2000;
+
 // ---- reverse table ------------------------------------------------------------------------
 
 // Which servo ids are mounted in reverse. For such a servo every angle that crosses the wire is

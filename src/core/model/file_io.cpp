@@ -97,7 +97,7 @@ std::string TodayYYYYMMDD() {
 }
 
 std::string DataFileHeader(std::string_view kind, std::string_view date) {
-    std::string header = "ZQX7";
+    std::string header(kDataFileMagic);
     header += kind.substr(0, 4);
     header += "TX0001";
     header += date.substr(0, 8);

@@ -54,6 +54,8 @@ WriteStatus WriteFileAtomically(const std::filesystem::path& path, std::string_v
 // Today's local date as YYYYMMDD.
 std::string TodayYYYYMMDD();
 
+// The first four characters of every data file header.
+inline constexpr std::string_view kDataFileMagic = "ZQX7";
 // "ZQX7" + kind (4 characters) + "TX" + "0001" + date (8 characters): 22 characters.
 std::string DataFileHeader(std::string_view kind, std::string_view date);
 

@@ -190,4 +190,12 @@ PoseStatus SavePose(const std::filesystem::path& path, const CPoseData& pose,
                                                               : PoseStatus::FileError;
 }
 
+bool IsPoseFileText(std::string_view bytes) {
+    if (bytes.substr(0, kDataFileMagic.size()) != kDataFileMagic) {
+        return false;
+    }
+    const std::string_view kind = bytes.substr(kDataFileMagic.size(), kKindPose.size());
+    return kind == kKindPose || kind == kKindTrim;
+}
+
 }  // namespace zqx

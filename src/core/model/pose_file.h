@@ -47,4 +47,8 @@ PoseStatus LoadPose(const std::filesystem::path& path, CPoseData& target);
 PoseStatus SavePose(const std::filesystem::path& path, const CPoseData& pose,
                     std::string_view date);
 
+// True when the bytes begin as a pose or trim pose file does: "ZQX7" and the kind "POSE" or
+// "TRMG". Tells such a file apart from the trimming file, which shares the .trm extension.
+bool IsPoseFileText(std::string_view bytes);
+
 }  // namespace zqx

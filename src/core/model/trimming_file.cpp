@@ -8,6 +8,7 @@
 
 #include "core/model/data_file_text.h"
 #include "core/model/file_io.h"
+#include "core/model/pose_file.h"
 
 namespace zqx {
 
@@ -51,6 +52,19 @@ TrimmingFileResult ReadMarkedTrimmingFile(const std::filesystem::path& path) {
     if (!bytes) {
         result.status = TrimmingFileStatus::FileError;
     } else if (!IsTrimmingFileText(*bytes)) {
+        result.status = TrimmingFileStatus::NotTrimmingFile;
+    } else {
+        result.trims = ParseTrimmingText(*bytes);
+    }
+    return result;
+}
+
+TrimmingFileResult ReadTrimmingFileForTransfer(const std::filesystem::path& path) {
+    TrimmingFileResult result;
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        result.status = TrimmingFileStatus::FileError;
+    } else if (IsPoseFileText(*bytes)) {
         result.status = TrimmingFileStatus::NotTrimmingFile;
     } else {
         result.trims = ParseTrimmingText(*bytes);

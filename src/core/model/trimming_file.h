@@ -26,6 +26,7 @@ enum class TrimmingFileStatus : int {
     // Write: the file cannot be created or written (the previous file stays as it was).
     FileError = 1,
     // ReadMarkedTrimmingFile: the first line does not begin with kTrimmingFileMark.
+    // ReadTrimmingFileForTransfer: the file is a pose or trim pose file.
     NotTrimmingFile = 2,
 };
 
@@ -43,6 +44,12 @@ TrimmingFileResult ReadTrimmingFile(const std::filesystem::path& path);
 // As ReadTrimmingFile, for a file that must be a trimming file: one whose first line does not begin
 // with kTrimmingFileMark (a trim pose file, say) is refused with NotTrimmingFile.
 TrimmingFileResult ReadMarkedTrimmingFile(const std::filesystem::path& path);
+
+// As ReadTrimmingFile, for the editor's transfer of a trimming file to the board: the first line
+// is not examined, except that a pose or trim pose file (IsPoseFileText), which the same open
+// dialog offers, is refused with NotTrimmingFile. Read as a trimming file it would give 48 zeros
+// and wipe the board's stored trims.
+TrimmingFileResult ReadTrimmingFileForTransfer(const std::filesystem::path& path);
 
 // The trims of a trimming file's text (as ReadTrimmingFile, without the file access).
 TrimTable ParseTrimmingText(std::string_view text);

@@ -147,7 +147,9 @@ EnabledControls ComputeEnabling(const MainState& state) {
     c.saveProject = project;
     c.robotProperty = project;
     c.dataTransfer = project;
-    c.trimFileItems = connected;
+    // Not while trimming: both reload the board's trims, and the robot would then add them to
+    // the raw angles the trim pose sends.
+    c.trimFileItems = connected && mode != EditMode::Trimming;
 
     if (mode == EditMode::MotionEditor) {
         c.radio = PlaybackRadio::Motion;

@@ -1,21 +1,25 @@
 #include "core/shell/pose_editor_flows.h"
 
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/base/program_folder.h"
+#include "core/editors/motion_player.h"
 #include "core/model/pose_file.h"
 #include "core/shell/item_save.h"
 
 namespace zqx {
 
 std::filesystem::path TempPosePath() {
-    return ProgramPath(kTempPoseFolder, kTempPoseFileName);
+    return ProgramPath(kSystemSubFolder, kTempPoseFileName);
 }
 
-PoseFileRead ReadPoseFile(const std::filesystem::path& path) {
+PoseFileRead ReadEditorPose(const std::filesystem::path& path) {
     PoseFileRead read;
-    if (LoadPose(path, read.pose) != PoseStatus::Ok) {
-        read.pose.Clear();
+    if (std::optional<CPoseData> pose = ReadPoseFile(path)) {
+        read.pose = std::move(*pose);
+    } else {
         read.message = kMsgLoadPoseFailed;
     }
     return read;
@@ -29,7 +33,7 @@ PoseFileRead LoadPoseIntoProject(const std::filesystem::path& path, CProjectData
         refused.refusalCaption = refusal;
         return refused;
     }
-    PoseFileRead read = ReadPoseFile(path);
+    PoseFileRead read = ReadEditorPose(path);
     if (read.Ok()) {
         MoveNameToEnd(project.PoseList, name);
     }

@@ -16,8 +16,7 @@
 
 namespace zqx {
 
-// The temporary pose's folder and file name in the program folder.
-inline constexpr std::string_view kTempPoseFolder = "Data\\System\\";
+// The temporary pose's file name in the program folder's system folder (kSystemSubFolder).
 inline constexpr std::string_view kTempPoseFileName = "temp0000.pos";
 
 // ProgramFolder() / Data / System / temp0000.pos.
@@ -34,7 +33,7 @@ struct PoseFileRead {
 };
 
 // Reads a pose file into a new pose (message 9 when it cannot be read).
-PoseFileRead ReadPoseFile(const std::filesystem::path& path);
+PoseFileRead ReadEditorPose(const std::filesystem::path& path);
 
 // Load Pose after its dialog: the file's name must be one the pose list can hold (else the
 // refusal's caption and nothing is read); the pose is read, and only then is the name moved to

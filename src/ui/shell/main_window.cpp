@@ -22,9 +22,12 @@
 #include "ui/editors/playback_controls.h"
 #include "ui/editors/pose_editor_pane.h"
 #include "ui/editors/scenario_editor_pane.h"
+#include "ui/shell/capture_commands.h"
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/playback_driver.h"
+#include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -51,6 +54,7 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_catalogue(*context.catalogue),
       m_messages(*context.messages),
       m_choices(*context.choices),
+      m_playbackDriver(nullptr),
       m_menu(new MainMenu(menuBar())),
       m_connection(new ConnectionBox),
       m_fileTree(new FileTreePane),
@@ -121,6 +125,61 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+
+    CaptureContext capture;
+    capture.window = this;
+    capture.state = &m_state;
+    capture.editor = &m_editor;
+    capture.catalogue = &m_catalogue;
+    capture.session = &m_session;
+    capture.messages = &m_messages;
+    capture.choices = &m_choices;
+    capture.project = [this] { return m_project.get(); };
+    capture.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
+    capture.savePose = [this](SaveQuestion question) { return SaveItemForQuestion(question); };
+    capture.view = [this] { return View(); };
+    capture.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+    };
+    m_capture = std::make_unique<CaptureCommands>(std::move(capture));
+    m_playbackDriver = new PlaybackDriver(
+        m_state, m_session, m_messages, *m_playback,
+        [this] {
+            return PlaybackDocument{m_project.get(), m_motion.get(), m_scenario.get(),
+                                    PoseSlot(1),     PoseSlot(2),    &m_editor.torqueFlags};
+        },
+        this);
+    connect(m_playbackDriver, &PlaybackDriver::ModeRequested, this,
+            &CZaziraDavaroZQX70Dlg::ChangeMode);
+    connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
+            [this] { RefreshServoList(RefreshCause::PlaybackTick); });
+    // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
+    // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
+    TrimmingContext trimming;
+    trimming.window = this;
+    trimming.progress = m_connection->Progress();
+    trimming.state = &m_state;
+    trimming.project = &m_project;
+    trimming.poses = &m_poses;
+    trimming.settings = &m_settings;
+    trimming.session = &m_session;
+    trimming.messages = &m_messages;
+    trimming.choices = &m_choices;
+    trimming.changeMode = [this](EditMode mode) { ChangeMode(mode); };
+    trimming.askSaveQuestions = [this](std::uint32_t marks) {
+        return zqx::AskSaveQuestions(marks, m_messages, [this](SaveQuestion question) {
+            return SaveItemForQuestion(question);
+        });
+    };
+    trimming.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+        RebuildFileTree();
+    };
+    m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -176,7 +235,7 @@ void CZaziraDavaroZQX70Dlg::OnTimer100() {
 // ---- routing -------------------------------------------------------------------------------
 
 void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
-    if (m_session.Busy()) {
+    if (m_session.Busy() || m_playbackDriver->RunCommand(command)) {
         return;
     }
     switch (command) {
@@ -213,6 +272,12 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
         case Command::DeleteFilename:
             DeleteFilename();
             return;
+        case Command::Capture:
+            m_capture->Capture();
+            return;
+        case Command::SelectCapture:
+            m_capture->SelectCapture();
+            return;
         case Command::Synch:
             m_poseCommands.Synch();
             return;
@@ -243,6 +308,13 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
         case Command::TorqueOff:
             m_poseCommands.TorqueAll(false);
             return;
+        case Command::Trimming:
+        case Command::SaveTrimming:
+        case Command::TrimmingTransfer:
+        case Command::TransferTrimFromFile:
+        case Command::SaveTrimToFile:
+            m_trimming->Run(command);
+            return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the
             // motion and scenario editing commands come with their windows and panes.
@@ -269,8 +341,7 @@ void CZaziraDavaroZQX70Dlg::ApplyModeChange(const ModeChange& change) {
     if (!change.changed) {
         return;
     }
-    // The stop requests of the two players (change.stopMotionPlayer, stopScenarioPlayer) go to
-    // the players once playback exists.
+    m_playbackDriver->ApplyModeChange(change);
     RefreshServoList();
     RefreshServoProperties();
     ApplyEnabling();
@@ -365,8 +436,7 @@ bool CZaziraDavaroZQX70Dlg::LoadProjectFile(const std::filesystem::path& file) {
         return false;
     }
     InstallOpened(std::move(result.opened));
-    // The motion and scenario players load the motion and the scenario here once playback
-    // exists (messages 15 and 20 when there is nothing to play).
+    m_playbackDriver->ProjectLoaded();
     return true;
 }
 
@@ -447,6 +517,10 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
 }
 
 void CZaziraDavaroZQX70Dlg::ReleaseProject() {
+    // The players point at the motion, the scenario and the pose slots.
+    if (m_playbackDriver != nullptr) {
+        m_playbackDriver->Release();
+    }
     m_project.reset();
     for (auto& pose : m_poses) {
         pose.reset();
@@ -469,16 +543,18 @@ void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
     }
     TreeOpenResult result = zqx::OpenTreeItem(*m_project, m_state, item, m_messages);
     if (result.status == ProjectFlowStatus::Ok) {
+        m_playbackDriver->ApplyModeChange(result.change);
         switch (result.category) {
             case FileCategory::Pose:
                 m_poses[0] = std::make_unique<CPoseData>(std::move(result.pose));
                 break;
             case FileCategory::Motion:
-                // The motion player is reset and loaded with it once playback exists.
                 m_motion = std::make_unique<CMotionData>(std::move(result.motion));
+                m_playbackDriver->LoadMotion();
                 break;
             case FileCategory::Scenario:
                 m_scenario = std::make_unique<CScenarioData>(std::move(result.scenario));
+                m_playbackDriver->LoadScenario();
                 break;
         }
     } else if (result.status != ProjectFlowStatus::Cancelled) {

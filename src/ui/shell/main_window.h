@@ -5,7 +5,8 @@
 // and the main menu, and routes between them. It owns, for the whole run, the open project with
 // its four pose slots, the motion and the scenario being edited, the main state (editing mode,
 // change marks, connection flags), the pose editor's state, the robot session (the robot port
-// and what the board sent) and the 100 ms timer.
+// and what the board sent), the playback (PlaybackDriver: the two players and their timers) and
+// the 100 ms timer.
 //
 // How it routes: every menu item and button reports its command id, and RunCommand runs it in one
 // switch; a click in a pane or the focus entering one of its controls selects the pane's editing
@@ -52,14 +53,17 @@ namespace test {
 class MainWindowProbe;
 }
 
+class CaptureCommands;
 class ConnectionBox;
 class FileTreePane;
 class MainMenu;
 class MessageSink;
 class MotionEditorPane;
 class PlaybackControls;
+class PlaybackDriver;
 class PoseEditorPane;
 class ScenarioEditorPane;
+class TrimmingCommands;
 class UserChoices;
 
 // What the main window works with that outlives it: the application's settings holder and
@@ -157,6 +161,9 @@ private:
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
+    std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
+    PlaybackDriver* m_playbackDriver;            // child of the window; made after the playback box
+    std::unique_ptr<TrimmingCommands> m_trimming;
     QTimer m_timer100;
     bool m_released = false;
 

@@ -105,6 +105,12 @@ public:
             Qt::QueuedConnection);
     }
 
+    // The toolkit has one beep, whatever the pitch and length asked for.
+    void Beep(const LinkBeep&) override {
+        QMetaObject::invokeMethod(
+            &m_session, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    }
+
     std::vector<LinkMessage> TakeMessages() {
         std::lock_guard lock(m_mutex);
         return std::move(m_messages);

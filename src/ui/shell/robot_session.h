@@ -86,8 +86,10 @@ public:
     // The reverse table of the open project: every link the session builds uses it.
     void SetReverseTable(const ReverseTable& reverse) { m_reverse = reverse; }
     const ReverseTable& Reverse() const { return m_reverse; }
-    // The board's trims as last read by a connect (zero before).
+    // The board's trims as last read by a connect or a trimming command (zero before).
     const TrimTable& Trims() const { return m_trims; }
+    // The trims a trimming command read from the board or wrote into it.
+    void SetTrims(const TrimTable& trims) { m_trims = trims; }
     // The information blocks of the last connect that read them.
     const std::optional<BoardInfoBlocks>& BoardInfo() const { return m_boardInfo; }
     // The last connect found a board of the wrong kind.

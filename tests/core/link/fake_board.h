@@ -102,6 +102,7 @@ public:
     std::map<int, FakeServo> servos;  // the servos on the bus by id; others never answer
     std::set<int> nakAddresses;       // memory writes at these addresses answer 0x15
     bool ackReload = true;            // "F" "R": false answers 0x15
+    bool ackSetTrims = true;          // "F" "S": false answers 0x15 and keeps the trims
     int trimBytesSent = 96;           // how many bytes "F" "G" answers (0: nothing)
     std::array<std::uint8_t, 96> workingTrims{};
 
@@ -222,8 +223,10 @@ private:
                 if (b[1] == 'G') {
                     port.Feed(Bytes(workingTrims.begin(), workingTrims.begin() + trimBytesSent));
                 } else if (b[1] == 'S') {
-                    std::copy(b.begin() + 2, b.end(), workingTrims.begin());
-                    port.Feed({kAckByte});
+                    if (ackSetTrims) {
+                        std::copy(b.begin() + 2, b.end(), workingTrims.begin());
+                    }
+                    port.Feed({ackSetTrims ? kAckByte : kNakByte});
                 } else if (b[1] == 'R') {
                     for (int i = 0; i < 96; ++i) {
                         workingTrims[static_cast<std::size_t>(i)] = MemoryAt(1792 + i, 1)[0];

@@ -18,16 +18,7 @@ namespace {
 using test::B;
 using test::Bytes;
 using test::ScriptedPort;
-
-// The packet with its checksum appended: the XOR of every byte from offset 2.
-Bytes WithSum(Bytes packet) {
-    std::uint8_t sum = 0;
-    for (std::size_t i = 2; i < packet.size(); ++i) {
-        sum ^= packet[i];
-    }
-    packet.push_back(sum);
-    return packet;
-}
+using test::WithSum;
 
 // A servo reply of `size` bytes for `id` with the given bytes at their offsets and a valid
 // checksum as the last byte.

@@ -212,6 +212,35 @@ TEST(TrimmingFileTest, MarkedReadRefusesWhatIsNotATrimmingFile) {
     }
 }
 
+TEST(TrimmingFileTest, TheTransferReaderRefusesOnlyPoseAndTrimPoseFiles) {
+    ScratchDir dir;
+    TrimTable sevens{};
+    sevens.fill(7);
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        TrimmingFileStatus status;
+    };
+    const Case cases[] = {
+        {"trimming file", dir.Write("t.trm", Lines({kHeader, "7"})), TrimmingFileStatus::Ok},
+        {"any other first line", dir.Write("a.trm", Lines({"whatever", "7"})),
+         TrimmingFileStatus::Ok},
+        {"ZQX7 of another kind", dir.Write("k.trm", Lines({"ZQX7EMTNTX000120240315", "7"})),
+         TrimmingFileStatus::Ok},
+        // The project's trim pose file sits where the open dialog starts: read as trims it
+        // would give 48 zeros.
+        {"trim pose file", kFixtures / "trim0000.trm", TrimmingFileStatus::NotTrimmingFile},
+        {"pose file", dir.Write("p.trm", Lines({"ZQX7POSETX000120240315", "7"})),
+         TrimmingFileStatus::NotTrimmingFile},
+        {"missing file", dir.Path() / "missing.trm", TrimmingFileStatus::FileError},
+    };
+    for (const Case& c : cases) {
+        const TrimmingFileResult r = ReadTrimmingFileForTransfer(c.path);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.trims, c.status == TrimmingFileStatus::Ok ? sevens : TrimTable{}) << c.what;
+    }
+}
+
 TEST(TrimmingFileTest, RecognisesTheHeader) {
     EXPECT_TRUE(IsTrimmingFileText(kHeader + "\r\n0\r\n"));
     EXPECT_TRUE(IsTrimmingFileText("MOTION_EDITOR_TRIMMING_FILE"));

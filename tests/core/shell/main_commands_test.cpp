@@ -117,9 +117,9 @@ TEST(MainCommandsTest, UsableCommandsFollowTheEnablingRules) {
     EXPECT_EQ(usable(EditMode::ScenarioEditor, false),
               with({"connect", "deleteFilename", "scenarioZoomIn", "scenarioZoomOut", "addMotion",
                     "deleteMotion", "saveScenario", "loadScenario"}));
+    // The trim file commands reload the board's trims, which trimming has set to zero.
     EXPECT_EQ(usable(EditMode::Trimming, true),
-              with({"trimming", "saveTrimming", "trimmingTransfer", "torqueOff", "torqueOn",
-                    "transferTrimFromFile", "saveTrimToFile"}));
+              with({"trimming", "saveTrimming", "trimmingTransfer", "torqueOff", "torqueOn"}));
 }
 
 }  // namespace

@@ -167,6 +167,10 @@ TEST(MainStateTest, MenusRadioAndCaptions) {
     EXPECT_EQ(ComputeEnabling(state).radio, PlaybackRadio::Unchanged);
     state.SetMode(EditMode::Trimming);
     EXPECT_EQ(ComputeEnabling(state).trimmingCaption, caption::kStopTrimming);
+    // The trim file commands reload the board's trims: not while it works with zero trims.
+    EXPECT_FALSE(ComputeEnabling(state).trimFileItems);
+    state.SetMode(EditMode::PoseEditor);
+    EXPECT_TRUE(ComputeEnabling(state).trimFileItems);
     state.SetConnected(false);
     EXPECT_FALSE(ComputeEnabling(state).trimFileItems);
 }
