@@ -12,7 +12,7 @@ std::filesystem::path TempPosePath() {
     return ProgramPath(kTempPoseFolder, kTempPoseFileName);
 }
 
-PoseFileRead ReadPoseFile(const std::filesystem::path& path) {
+PoseFileRead ReadEditorPose(const std::filesystem::path& path) {
     PoseFileRead read;
     if (LoadPose(path, read.pose) != PoseStatus::Ok) {
         read.pose.Clear();
@@ -29,7 +29,7 @@ PoseFileRead LoadPoseIntoProject(const std::filesystem::path& path, CProjectData
         refused.refusalCaption = refusal;
         return refused;
     }
-    PoseFileRead read = ReadPoseFile(path);
+    PoseFileRead read = ReadEditorPose(path);
     if (read.Ok()) {
         MoveNameToEnd(project.PoseList, name);
     }

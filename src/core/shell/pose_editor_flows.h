@@ -34,7 +34,7 @@ struct PoseFileRead {
 };
 
 // Reads a pose file into a new pose (message 9 when it cannot be read).
-PoseFileRead ReadPoseFile(const std::filesystem::path& path);
+PoseFileRead ReadEditorPose(const std::filesystem::path& path);
 
 // Load Pose after its dialog: the file's name must be one the pose list can hold (else the
 // refusal's caption and nothing is read); the pose is read, and only then is the name moved to

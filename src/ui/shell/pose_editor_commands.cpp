@@ -182,7 +182,7 @@ void PoseEditorCommands::TempLoad() {
     if (Project() == nullptr || !AskPoseSaveQuestion()) {
         return;
     }
-    PoseFileRead read = ReadPoseFile(TempPosePath());
+    PoseFileRead read = ReadEditorPose(TempPosePath());
     if (!read.Ok()) {
         m_c.messages->Show(read.message);
         return;
@@ -200,7 +200,7 @@ void PoseEditorCommands::LoadTC() {
     if (!path.has_value() || pose == nullptr) {
         return;
     }
-    const PoseFileRead read = ReadPoseFile(*path);
+    const PoseFileRead read = ReadEditorPose(*path);
     if (!read.Ok()) {
         m_c.messages->Show(read.message);
         return;

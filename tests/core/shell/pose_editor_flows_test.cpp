@@ -53,7 +53,7 @@ TEST(PoseEditorFlowsTest, TempPoseLivesInTheProgramFoldersSystemFolder) {
     EXPECT_EQ(TempPosePath(), dir.Path() / "Data" / "System" / "temp0000.pos");
     // The folder is made when it is missing.
     EXPECT_EQ(SaveTempPose(OneServoPose(-3.0), "20240315"), 0);
-    const PoseFileRead read = ReadPoseFile(TempPosePath());
+    const PoseFileRead read = ReadEditorPose(TempPosePath());
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read.pose.Get(0)->Angle.Tenths(), -30);
     // A pose the file cannot hold: message 10.
