@@ -26,6 +26,7 @@
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
@@ -128,6 +129,14 @@ int main(int argc, char** argv) {
     zqx::ServoIdDialog ids(&w);
     Save(ids, out / ("servo-id-" + tag + ".png"));
     ids.hide();
+    zqx::CaptureSelection captureSelection;
+    captureSelection.Apply(std::vector<int>{1, 4, 5});
+    zqx::CaptureSelectionDialog capture(
+        zqx::CaptureSelectionRows(*w.Project(), w.PoseSlot(0), zqx::PoseEditorState(),
+                                  captureSelection),
+        captureSelection, &w);
+    Save(capture, out / ("capture-selection-" + tag + ".png"));
+    capture.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();
