@@ -55,6 +55,7 @@ class ConnectionBox;
 class FileTreePane;
 class MainMenu;
 class MessageSink;
+class MirrorPoseCommand;
 class MotionEditorPane;
 class PlaybackControls;
 class PoseEditorPane;
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
     std::unique_ptr<TrimmingCommands> m_trimming;
+    std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
     QTimer m_timer100;
     bool m_released = false;
 
