@@ -144,9 +144,22 @@ void TrimmingTest::failedStartGoesBackToThePoseEditor() {
     UiFixture f;
     QVERIFY2(StartConnectedToDemo(f, sim), sim.Output().c_str());
     CZaziraDavaroZQX70Dlg& w = *f.window;
+    // Cancel to the save question about the edited pose ends the command: nothing is sent.
+    QPushButton* trimming = Find<QPushButton>(&w, "trimming");
+    MainWindowProbe::State(w).SetMark(kMarkPose0);
+    w.PoseSlot(0)->Get(0)->Angle.Set(12.0);
+    const std::size_t before = sim.LogLines().size();
+    f.messages.QueueAnswer(Answer::Cancel);
+    trimming->click();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{43});
+    QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
+    QCOMPARE(QString::fromStdString(w.PoseSlot(0)->Get(0)->Angle.Text()), QString("+012.0"));
+    QCOMPARE(sim.LogLines().size(), before);
+    MainWindowProbe::State(w).ClearMark(kMarkPose0);
+    f.messages.Clear();
+
     // The board goes away: the trim read gets no answer.
     sim.Stop();
-    QPushButton* trimming = Find<QPushButton>(&w, "trimming");
     trimming->click();
     QCOMPARE(f.messages.Numbers(), std::vector<int>{68});
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
