@@ -68,13 +68,15 @@ void TrimmingCommands::ShowMessages(const std::vector<LinkMessage>& messages) {
 }
 
 void TrimmingCommands::Start() {
-    if (!m_s.state->Connected() || !m_c.askSaveQuestions(m_s.state->Marks() & kMarkPose0)) {
+    // The pose editor's pose is reset when it carried changes, whether or not the answer to the
+    // save question saved them.
+    const std::uint32_t marks = m_s.state->Marks();
+    if (!m_s.state->Connected() || !m_c.askSaveQuestions(marks & kMarkPose0)) {
         return;
     }
     const CServoTable& servos = *Project()->ServoTable();
     if (CPoseData* editorPose = Slot(0);
-        editorPose != nullptr &&
-        ResetEditorPoseForTrimming(m_s.state->Marks(), *editorPose, servos)) {
+        editorPose != nullptr && ResetEditorPoseForTrimming(marks, *editorPose, servos)) {
         m_s.state->SetMark(kMarkPose0);
     }
     m_c.changeMode(EditMode::Trimming);
