@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
@@ -96,6 +98,12 @@ int main(int argc, char** argv) {
     Save(w, out / ("main-" + tag + "-connected.png"));
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
+    // The motion plays on the screen: the play-time field and the servo list move.
+    w.findChild<QToolButton*>("play")->click();
+    QTest::qWait(1500);
+    Save(w, out / ("main-" + tag + "-playing.png"));
+    w.findChild<QToolButton*>("stop")->click();
+    QTest::qWait(300);
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
     // Trimming: the list shows the trim pose, the controls that edit are disabled.
     auto* trimming = w.findChild<QPushButton*>("trimming");
@@ -122,6 +130,14 @@ int main(int argc, char** argv) {
     zqx::ServoIdDialog ids(&w);
     Save(ids, out / ("servo-id-" + tag + ".png"));
     ids.hide();
+    zqx::CaptureSelection captureSelection;
+    captureSelection.Apply(std::vector<int>{1, 4, 5});
+    zqx::CaptureSelectionDialog capture(
+        zqx::CaptureSelectionRows(*w.Project(), w.PoseSlot(0), zqx::PoseEditorState(),
+                                  captureSelection),
+        captureSelection, &w);
+    Save(capture, out / ("capture-selection-" + tag + ".png"));
+    capture.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

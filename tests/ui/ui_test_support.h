@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <deque>
@@ -24,8 +25,10 @@
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/playback_driver.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
+#include "ui/widgets/spin_field.h"
 #include "ui/widgets/user_choices.h"
 
 namespace zqx::test {
@@ -113,6 +116,15 @@ public:
         return Start(language) && window->LoadProjectFile(CopyDemo());
     }
 
+    // Start, open the demo copy and give it the robot port `port` (a simulator's link).
+    bool StartWithDemoOn(const fs::path& port) {
+        if (!StartWithDemo()) {
+            return false;
+        }
+        window->Project()->ComPort = port.string();
+        return true;
+    }
+
     CInitData settings;
     ServoCatalogue catalogue;
     RecordingMessageSink messages;
@@ -141,16 +153,36 @@ class MainWindowProbe {
 public:
     static MainState& State(CZaziraDavaroZQX70Dlg& window) { return window.m_state; }
     static RobotSession& Session(CZaziraDavaroZQX70Dlg& window) { return window.m_session; }
+    static PoseEditorCommands& PoseCommands(CZaziraDavaroZQX70Dlg& window) {
+        return window.m_poseCommands;
+    }
     // Selects a mode as the mode-changing commands do (list, fields and enabling refreshed).
     static void ChangeMode(CZaziraDavaroZQX70Dlg& window, EditMode mode) {
         window.ChangeMode(mode);
     }
     static void ApplyEnabling(CZaziraDavaroZQX70Dlg& window) { window.ApplyEnabling(); }
+    static PlaybackDriver& Playback(CZaziraDavaroZQX70Dlg& window) {
+        return *window.m_playbackDriver;
+    }
 };
 
 // A left click on an empty spot of a pane (its top-left corner, inside the frame).
 inline void ClickPane(PaneBox* pane) {
     QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
+}
+
+// Types a text into a spin field and presses Enter, which moves the focus on and so leaves it.
+inline void Enter(SpinField* field, const QString& text) {
+    QWidget* window = field->window();
+    if (!window->isVisible()) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    field->Edit()->setFocus();
+    QVERIFY(field->Edit()->hasFocus());
+    field->Edit()->setText(text);
+    QTest::keyClick(field->Edit(), Qt::Key_Return);
+    QVERIFY(!field->Edit()->hasFocus());
 }
 
 // The simulator's arguments for a board that holds the demo project (its servos and its project

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "core/base/message_numbers.h"
+#include "core/base/program_folder.h"
 #include "core/link/robot_port.h"
+#include "core/model/pose_file.h"
 #include "core/model/project_check.h"
 #include "core/model/servo_table.h"
 
@@ -29,8 +31,8 @@ void PrintingReporter::Status(const std::string& text) {
     m_out << "status: " << text << "\n";
 }
 
-void PrintingReporter::Beep(int frequencyHz, int durationMs) {
-    m_out << "beep " << frequencyHz << " Hz " << durationMs << " ms\n";
+void PrintingReporter::Beep(const LinkBeep& beep) {
+    m_out << "beep " << beep.frequencyHz << " Hz " << beep.durationMs << " ms\n";
 }
 
 std::optional<LoadedProject> ReadProjectArg(const std::string& text, std::ostream& err) {
@@ -67,6 +69,27 @@ std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporte
         reporter.Message({kMsgConnectFailed, {}});
     }
     return serial;
+}
+
+ServoCatalogue ProgramCatalogue() {
+    ServoCatalogue catalogue;
+    catalogue.Load(ServoCatalogueFolder());
+    return catalogue;
+}
+
+std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
+                                     std::ostream& err) {
+    fs::path path(text);
+    if (text.find('/') == std::string::npos) {
+        path = loaded.project.PoseFolder() / text;
+    }
+    CPoseData pose;
+    if (LoadPose(path, pose) != PoseStatus::Ok) {
+        err << "zqx70: " << path.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
+            << "\n";
+        return std::nullopt;
+    }
+    return pose;
 }
 
 }  // namespace zqx::cli

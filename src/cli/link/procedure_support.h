@@ -14,8 +14,10 @@
 #include "core/link/port_names.h"
 #include "core/link/protocol.h"
 #include "core/link/serial_port.h"
+#include "core/model/pose_data.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
+#include "core/model/servo_catalogue.h"
 
 namespace zqx::cli {
 
@@ -26,7 +28,7 @@ public:
     void Progress(int percent) override;
     void Message(const LinkMessage& message) override;
     void Status(const std::string& text) override;
-    void Beep(int frequencyHz, int durationMs) override;
+    void Beep(const LinkBeep& beep) override;
 
 private:
     std::ostream& m_out;
@@ -54,5 +56,13 @@ struct RobotProcedurePort {
 // The procedure's port; nothing, with the message that connecting failed, when it cannot be
 // opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter);
+
+// The servo type catalogue of the program folder.
+ServoCatalogue ProgramCatalogue();
+
+// The pose a POSE argument names: a pose file, or a bare name looked up in the project's Pose
+// folder; nothing, with message 9 on err, when it cannot be read.
+std::optional<CPoseData> ReadPoseArg(const LoadedProject& loaded, const std::string& text,
+                                     std::ostream& err);
 
 }  // namespace zqx::cli

@@ -1,6 +1,8 @@
 #include "cli/link/robot_command.h"
 
+#include "cli/link/capture_command.h"
 #include "cli/link/robot_args.h"
+#include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
 #include "cli/link/trim_commands.h"
 
@@ -998,9 +1000,9 @@ std::string_view RobotUsageText() {
         // The procedure commands go before the exit status lines of the single operations.
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
-        usage.insert(
-            at == std::string::npos ? usage.size() : at,
-            std::string(RobotProcedureUsageText()) + std::string(TrimProcedureUsageText()));
+        usage.insert(at == std::string::npos ? usage.size() : at,
+                     std::string(RobotProcedureUsageText()) + std::string(TrimProcedureUsageText()) +
+                         std::string(CaptureUsageText()) + std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;
@@ -1013,7 +1015,8 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << "usage: zqx70 [--lang ja|en] robot ...\n" << RobotUsageText();
         return static_cast<int>(RobotExit::Ok);
     }
-    if (options && IsRobotProcedure(cursor.Peek())) {
+    if (options && (IsRobotProcedure(cursor.Peek()) || cursor.Peek() == kCaptureCommand ||
+                    IsRobotPlay(cursor.Peek()))) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
@@ -1021,7 +1024,14 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!ports) {
             return static_cast<int>(RobotExit::CannotRead);
         }
-        return RunRobotProcedure(command, rest, {*options->port, options->baud, *ports}, out, err);
+        const RobotProcedurePort port{*options->port, options->baud, *ports};
+        if (command == kCaptureCommand) {
+            return RunCaptureCommand(rest, port, out, err);
+        }
+        if (IsRobotPlay(command)) {
+            return RunRobotPlay(rest, port, out, err);
+        }
+        return RunRobotProcedure(command, rest, port, out, err);
     }
     if (options && cursor.Peek() == "trims" && cursor.Remaining() >= 2 &&
         IsTrimProcedure(args[args.size() - cursor.Remaining() + 1])) {

@@ -45,12 +45,6 @@ constexpr std::string_view kUsage =
 constexpr int kExitWrongKind = 6;
 constexpr int kExitSimulatorProject = 7;
 
-ServoCatalogue ProgramCatalogue() {
-    ServoCatalogue catalogue;
-    catalogue.Load(ServoCatalogueFolder());
-    return catalogue;
-}
-
 void PrintInfo(std::ostream& out, const BoardInfoTexts& t) {
     out << "CPU: " << t.Cpu << "\nFamily: " << t.Family << "\nROM: " << t.Rom << "\nRAM: " << t.Ram
         << "\nFirmware: " << t.Firmware << "\nFormat: " << t.Format << "\nFrame: " << t.Frame
@@ -174,16 +168,11 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
     if (!servos) {
         return static_cast<int>(RobotExit::Failed);
     }
-    fs::path posePath(poseArg);
-    if (poseArg.find('/') == std::string::npos) {
-        posePath = loaded.project.PoseFolder() / poseArg;
-    }
-    CPoseData pose;
-    if (LoadPose(posePath, pose) != PoseStatus::Ok) {
-        err << "zqx70: " << posePath.string() << ": " << LinkMessageText({kMsgLoadPoseFailed, {}})
-            << "\n";
+    const std::optional<CPoseData> read = ReadPoseArg(loaded, poseArg, err);
+    if (!read) {
         return static_cast<int>(RobotExit::CannotRead);
     }
+    const CPoseData& pose = *read;
     std::unique_ptr<SerialPort> serial = OpenPort(port, reporter);
     if (!serial) {
         return static_cast<int>(RobotExit::PortFailed);

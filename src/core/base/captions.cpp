@@ -116,6 +116,15 @@ constexpr std::array kTable{
                "Load Torque&Compliance Slope"},
     // Main window: run-time button caption with a fixed number.
     CaptionRow{kStopTrimming, "トリミング終了", "Stop Trimming"},
+    // Main window: file names the project's lists refuse.
+    CaptionRow{kFileNameCharacters,
+               "ファイル名にカンマ（,）、改行、フォルダの区切り文字（\\ と /）は使えません。\n"
+               "別の名前を付けてください。",
+               "A file name cannot hold a comma, a line break or a folder separator (\\ or /).\n"
+               "Choose another name."},
+    CaptionRow{kFileNameTooLong,
+               "ファイル名が長すぎます（255バイトまで）。\n別の名前を付けてください。",
+               "The file name is too long (at most 255 bytes).\nChoose another name."},
     // Window titles.
     CaptionRow{kMainWindowTitle, "モーションエディタ ZQX-70用", "Motion Editor for ZQX70"},
     // File tree.
@@ -189,6 +198,17 @@ constexpr std::array kTable{
     CaptionRow{kInfoFormat, "フォーマット:", "Format:"},
     CaptionRow{kInfoFrame, "フレーム:", "Frame:"},
     CaptionRow{kInfoVendor, "ベンダー:", "Vender:"},
+    // Capture selection window.
+    CaptionRow{kCaptureSelectionTitle, "選択キャプチャ", "Caputure Selection Setting"},
+    CaptionRow{kCaptureSelColumnIndex, "INDEX", "Index"},
+    CaptionRow{kCaptureSelColumnName, "名前", "Name"},
+    CaptionRow{kCaptureSelColumnId, "ID", "ID"},
+    CaptionRow{kCaptureSelColumnAngle, "角度", "Angle"},
+    CaptionRow{kCaptureSelColumnGroup, "ｸﾞﾙｰﾌﾟ", "Group"},
+    CaptionRow{kCaptureSelColumnTorque, "ﾄﾙｸ ON/OFF", "Torque ON/OFF"},
+    CaptionRow{kCaptureSelUpdate, "更新", "更新"},
+    CaptionRow{kCaptureSelClose, "閉じる", "閉じる"},
+    CaptionRow{kCaptureSelThreshold, "ｷｬﾌﾟﾁｬ閾値", "ｷｬﾌﾟﾁｬ閾値"},
     // Servo ID window.
     CaptionRow{kServoIdTitle, "ｻｰﾎﾞID", "Servo ID"},
     CaptionRow{kServoIdGroup, "ｻｰﾎﾞID設定", "Servo ID Setting"},

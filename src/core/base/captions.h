@@ -18,7 +18,8 @@
 //   172..199  free (pose editor pane).
 //   201..228  main window tooltips (229..244 free for more).
 //   245       "Stop Trimming" (run-time caption of the trimming button).
-//   246..259  free (main window).
+//   246..247  file names the project's lists refuse (message box bodies).
+//   248..259  free (main window).
 //   260..269  window titles (260 main window).
 //   270..279  file tree category names.
 //   280..289  file dialog filters (280 project files; pose, motion, scenario and trim file
@@ -30,7 +31,8 @@
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
 //   370..399  free, meant for more shared captions.
-//   400..799  the other windows. Taken: 400..409 robot information, 480..485 servo ID,
+//   400..799  the other windows. Taken: 400..409 robot information, 440..449 capture selection,
+//             480..485 servo ID,
 //             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -106,6 +108,10 @@ inline constexpr int kSaveScenario = 145;
 inline constexpr int kLoadScenario = 146;
 inline constexpr int kMoveMotionsAltogether = 147;  // check box
 inline constexpr int kStopTrimming = 245;           // fixed
+// Main window: the refusal of a file name the project's lists cannot hold (the save dialogs of
+// poses, motions and scenarios, and Load Pose).
+inline constexpr int kFileNameCharacters = 246;
+inline constexpr int kFileNameTooLong = 247;
 
 // Main window: labels of the motion info fields (Pose, Time, Total Time, Option, Length) and of
 // the scenario info fields (Motion, Time, Start, Total Time, End).
@@ -238,6 +244,19 @@ inline constexpr int kInfoFirmware = 405;
 inline constexpr int kInfoFormat = 406;
 inline constexpr int kInfoFrame = 407;
 inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Capture selection window ("Caputure Selection Setting"). Its buttons and its hidden check box
+// read the same in both languages.
+inline constexpr int kCaptureSelectionTitle = 440;
+inline constexpr int kCaptureSelColumnIndex = 441;
+inline constexpr int kCaptureSelColumnName = 442;
+inline constexpr int kCaptureSelColumnId = 443;
+inline constexpr int kCaptureSelColumnAngle = 444;
+inline constexpr int kCaptureSelColumnGroup = 445;
+inline constexpr int kCaptureSelColumnTorque = 446;
+inline constexpr int kCaptureSelUpdate = 447;     // OK
+inline constexpr int kCaptureSelClose = 448;      // Cancel
+inline constexpr int kCaptureSelThreshold = 449;  // the hidden check box
 
 // Servo ID window.
 inline constexpr int kServoIdTitle = 480;

@@ -12,7 +12,7 @@
 //   transfer to the board's flash      55..61, 79
 //   robot link and servos              65..78, 81, 84, 111, 112
 //   new project window                 62..64, 85, 88, 89
-//   main window and pose editor        80, 95
+//   main window and pose editor        8, 80, 95
 //   transfer slots                     91..94
 
 namespace zqx {
@@ -96,6 +96,7 @@ inline constexpr int kMsgCancelData = 89;                 // "\nDo you cancel da
 
 // ---- main window and pose editor ----------------------------------------------------------
 
+inline constexpr int kMsgInitPoseQuestion = 8;    // "Initial Pose is set in the Pose Editor. ..."
 inline constexpr int kMsgNoEditInTrimming = 80;   // "You cannot edit it in Trimming Mode."
 inline constexpr int kCorrectedPoseMessage = 95;  // "Angle or Trque changed by system. ..."
 

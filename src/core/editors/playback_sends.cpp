@@ -63,6 +63,18 @@ PlaybackSends BuildPlaybackSends(const MotionPlayer& player, const PlaybackSendI
     return sends;
 }
 
+int PlaybackFrameCount(const PlaybackSends& sends) {
+    int frames = 0;
+    if (sends.sendPose && !sends.pose.empty()) {
+        const int entries = static_cast<int>(sends.pose.size());
+        frames += 1 + (entries + kMaxServosPerMovePacket - 1) / kMaxServosPerMovePacket;
+    }
+    frames += sends.led1 ? 1 : 0;
+    frames += sends.led2 ? 1 : 0;
+    frames += sends.buzzer ? 1 : 0;
+    return frames;
+}
+
 std::vector<int> SendPlayback(const RobotLink& link, const PlaybackSends& sends) {
     std::vector<int> failed;
     if (sends.sendPose && !sends.pose.empty() && SendWholePose(link, sends.pose) <= 0) {

@@ -57,6 +57,10 @@ struct PlaybackSends {
 // Nothing to send when the player is not loaded or has no segment.
 PlaybackSends BuildPlaybackSends(const MotionPlayer& player, const PlaybackSendInputs& inputs);
 
+// The frames SendPlayback writes for the sends when every one goes out: the torque packet and
+// the move packets of the pose (none for a pose without entries), one per LED and the buzzer.
+int PlaybackFrameCount(const PlaybackSends& sends);
+
 // The messages of the sends that failed, in the order pose (68), LED (69), buzzer (70); empty
 // when everything went out.
 std::vector<int> SendPlayback(const RobotLink& link, const PlaybackSends& sends);

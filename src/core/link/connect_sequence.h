@@ -41,6 +41,9 @@
 
 namespace zqx {
 
+// Time allowed for the board's answer to the trim reload and the trim read, ms.
+inline constexpr int kTrimTimeoutMs = 1000;
+
 class CServoTable;
 class ServoCatalogue;
 

@@ -14,7 +14,11 @@ namespace zqx {
 // ---- reporting ----------------------------------------------------------------------------
 
 std::string LinkMessageText(const LinkMessage& message, Language language) {
-    return GetUIText(message.number, language) + message.extra;
+    if (message.args.empty()) {
+        return GetUIText(message.number, language) + message.extra;
+    }
+    const std::vector<TextArg> args(message.args.begin(), message.args.end());
+    return FormatText(GetUIText(message.number, language), args) + message.extra;
 }
 
 std::string LinkMessageText(const LinkMessage& message) {

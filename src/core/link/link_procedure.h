@@ -44,13 +44,30 @@ class ServoCatalogue;
 
 // ---- reporting ----------------------------------------------------------------------------
 
-// One message for the user: the text of message `number`, followed by `extra`.
+// One message for the user: the text of message `number` with its placeholders filled from
+// `args` (the servo id of messages 71 and 72), followed by `extra`.
 struct LinkMessage {
+    LinkMessage() = default;
+    LinkMessage(int number_, std::string extra_, std::vector<int> args_ = {})
+        : number(number_), extra(std::move(extra_)), args(std::move(args_)) {}
+
     int number = 0;
     std::string extra;
+    std::vector<int> args;
 
     bool operator==(const LinkMessage&) const = default;
 };
+
+// A beep of the PC: its pitch and length.
+struct LinkBeep {
+    int frequencyHz = 0;
+    int durationMs = 0;
+
+    bool operator==(const LinkBeep&) const = default;
+};
+
+// The beep that ends a procedure that went through (2303 Hz for 300 ms).
+inline constexpr LinkBeep kDoneBeep{2303, 300};
 
 // The whole text of a message: the message text in the language, then the extra text.
 std::string LinkMessageText(const LinkMessage& message, Language language);
@@ -66,17 +83,10 @@ public:
     virtual void Message(const LinkMessage& message) = 0;
     // The status line of the window that runs the procedure (formatting only).
     virtual void Status(const std::string& text) = 0;
-    // A beep (frequency in Hz, duration in ms): the sound of a board write that succeeded.
-    // Reporters that cannot sound ignore it.
-    virtual void Beep(int frequencyHz, int durationMs) {
-        static_cast<void>(frequencyHz);
-        static_cast<void>(durationMs);
-    }
+    // A beep of the PC (the end of a capture: kDoneBeep). A reporter that makes no sound (a
+    // window's status line alone) keeps this default, which ignores it.
+    virtual void Beep(const LinkBeep& beep) { static_cast<void>(beep); }
 };
-
-// The beep that ends a successful trim transfer (and a capture).
-inline constexpr int kDoneBeepHz = 2303;
-inline constexpr int kDoneBeepMs = 300;
 
 // A reporter that keeps every call, in order. For tests and for callers that report at the end
 // (the command-line tool's JSON output).
@@ -85,16 +95,15 @@ public:
     void Progress(int percent) override { m_progress.push_back(percent); }
     void Message(const LinkMessage& message) override { m_messages.push_back(message); }
     void Status(const std::string& text) override { m_statuses.push_back(text); }
-    // A beep is kept among the progress values as -1, so its place between them shows.
-    void Beep(int frequencyHz, int durationMs) override {
+    // A beep is kept among the progress values as kBeepMark too, so its place between them shows.
+    void Beep(const LinkBeep& beep) override {
         m_progress.push_back(kBeepMark);
-        m_beeps.push_back({frequencyHz, durationMs});
+        m_beeps.push_back(beep);
     }
 
     static constexpr int kBeepMark = -1;
     const std::vector<int>& ProgressValues() const { return m_progress; }
-    // Each beep's frequency and duration, in order.
-    const std::vector<std::pair<int, int>>& Beeps() const { return m_beeps; }
+    const std::vector<LinkBeep>& Beeps() const { return m_beeps; }
     const std::vector<LinkMessage>& Messages() const { return m_messages; }
     const std::vector<std::string>& Statuses() const { return m_statuses; }
     // The numbers of the messages, in order.
@@ -105,7 +114,7 @@ private:
     std::vector<int> m_progress;
     std::vector<LinkMessage> m_messages;
     std::vector<std::string> m_statuses;
-    std::vector<std::pair<int, int>> m_beeps;
+    std::vector<LinkBeep> m_beeps;
 };
 
 // ---- opening the robot port ---------------------------------------------------------------

@@ -34,7 +34,7 @@ bool WriteStoredTrims(const RobotLink& link, const TrimTable& trims) {
 
 void ReportDone(LinkReporter& reporter) {
     reporter.Progress(100);
-    reporter.Beep(kDoneBeepHz, kDoneBeepMs);
+    reporter.Beep(kDoneBeep);
     reporter.Progress(0);
 }
 

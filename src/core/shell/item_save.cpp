@@ -91,18 +91,47 @@ void MoveNameToEnd(CFileListData& list, std::string_view name) {
     list.Add(name);
 }
 
+ItemSaveStatus CheckItemFileName(std::string_view name) {
+    if (name.find_first_of(",\r\n\\/") != std::string_view::npos) {
+        return ItemSaveStatus::NameCharacters;
+    }
+    if (name.size() > tagFILELISTDATA::kNameMax) {
+        return ItemSaveStatus::NameTooLong;
+    }
+    return ItemSaveStatus::Ok;
+}
+
+int ItemSaveRefusalCaption(ItemSaveStatus status) {
+    switch (status) {
+        case ItemSaveStatus::NameCharacters:
+            return caption::kFileNameCharacters;
+        case ItemSaveStatus::NameTooLong:
+            return caption::kFileNameTooLong;
+        default:
+            return 0;
+    }
+}
+
 namespace {
 
 std::string NameOf(const std::filesystem::path& path) {
-    return FileNameOfPath(path.string());
+    return path.filename().string();
+}
+
+// What every save needs before it writes: a project folder, and a name the lists can hold.
+ItemSaveStatus CheckSave(const CProjectData& project, const std::filesystem::path& path) {
+    if (!project.HasProjectFolder()) {
+        return ItemSaveStatus::NoProjectFolder;
+    }
+    return CheckItemFileName(NameOf(path));
 }
 
 }  // namespace
 
 ItemSaveStatus SavePoseItem(const std::filesystem::path& path, const CPoseData& pose, int slot,
                             CProjectData& project, MainState& state, const std::string& date) {
-    if (!project.HasProjectFolder()) {
-        return ItemSaveStatus::NoProjectFolder;
+    if (const ItemSaveStatus check = CheckSave(project, path); check != ItemSaveStatus::Ok) {
+        return check;
     }
     if (SavePose(path, pose, date) != PoseStatus::Ok) {
         return ItemSaveStatus::SavePoseFailed;
@@ -114,8 +143,8 @@ ItemSaveStatus SavePoseItem(const std::filesystem::path& path, const CPoseData& 
 
 ItemSaveStatus SaveMotionItem(const std::filesystem::path& path, const CMotionData& motion,
                               CProjectData& project, MainState& state, const std::string& date) {
-    if (!project.HasProjectFolder()) {
-        return ItemSaveStatus::NoProjectFolder;
+    if (const ItemSaveStatus check = CheckSave(project, path); check != ItemSaveStatus::Ok) {
+        return check;
     }
     if (SaveMotion(path, motion, date) != MotionFileStatus::Ok) {
         return ItemSaveStatus::SaveMotionFailed;
@@ -127,8 +156,8 @@ ItemSaveStatus SaveMotionItem(const std::filesystem::path& path, const CMotionDa
 
 ItemSaveStatus SaveScenarioItem(const std::filesystem::path& path, const CScenarioData& scenario,
                                 CProjectData& project, MainState& state, const std::string& date) {
-    if (!project.HasProjectFolder()) {
-        return ItemSaveStatus::NoProjectFolder;
+    if (const ItemSaveStatus check = CheckSave(project, path); check != ItemSaveStatus::Ok) {
+        return check;
     }
     if (SaveScenario(path, scenario, date) != ScenarioFileStatus::Ok) {
         return ItemSaveStatus::SaveScenarioFailed;

@@ -11,6 +11,12 @@
 // message 10, 11 or 18; the old file stays); its file name is then moved to the end of the
 // project's pose, motion or scenario list (added when missing) and the item's change mark is
 // cleared.
+//
+// A file name the project file cannot hold in its lists is refused before anything is written
+// (CheckItemFileName): a comma or a line break would split the list's line, a '\' or '/' would
+// make the list name another file than the one written (the list keeps the text after the last
+// separator), and the list holds at most 255 bytes a name. The refusal is shown with a caption
+// text of its own (ItemSaveRefusalCaption).
 
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +47,16 @@ enum class ItemSaveStatus : int {
     SaveMotionFailed = kMsgSaveMotionFailed,
     SaveScenarioFailed = kMsgSaveScenarioFailed,
     NoProjectFolder = kMsgNoDataPath,
+    NameCharacters = -3,  // the file name holds a comma, CR, LF, '\\' or '/'
+    NameTooLong = -4,     // the file name is longer than a project list holds
 };
+
+// Ok when the project's lists can hold `name` as the name of a file, else NameCharacters or
+// NameTooLong.
+ItemSaveStatus CheckItemFileName(std::string_view name);
+// The caption number (captions.h) of the message shown for a refused file name; 0 for any other
+// status.
+int ItemSaveRefusalCaption(ItemSaveStatus status);
 
 // One pose with its slot, the motion or the scenario: what a save writes.
 struct SavedItem {

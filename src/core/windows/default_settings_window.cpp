@@ -9,51 +9,13 @@
 
 #include "core/link/protocol.h"
 #include "core/model/data_file_text.h"
+#include "core/model/decimal_field.h"
 #include "core/model/fields.h"
 
 namespace zqx {
 
-namespace {
-
-// Degrees (or seconds) shown with one decimal: "+%05.1f", or "%05.1f" when negative.
-std::string DecimalText(double value) {
-    const double shown = static_cast<double>(RoundToTenths(value)) / 10.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, shown < 0.0 ? "%05.1f" : "+%05.1f", shown);
-    return buf;
-}
-
-FieldLeave Leave(std::string_view text, double lo, double hi) {
-    double v = ParseLeadingDouble(text);
-    bool beep = false;
-    if (v > hi) {
-        v = hi;
-        beep = true;
-    } else if (v < lo) {
-        v = lo;
-        beep = true;
-    }
-    if (v > -0.1 && v <= 0.0) {
-        v = 0.0;
-    }
-    return {DecimalText(v), beep};
-}
-
-FieldLeave Step(std::string_view text, int step, double lo, double hi) {
-    const double v = ParseLeadingDouble(text) + (step > 0 ? 1.0 : -1.0);
-    return {DecimalText(std::clamp(v, lo, hi)), false};
-}
-
-std::int32_t Tenths(double value) {
-    const std::int64_t n = RoundToTenths(value);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
-
 std::string TenthsText(std::int32_t tenths) {
-    return DecimalText(static_cast<double>(tenths) / 10.0);
+    return DecimalFieldText(static_cast<double>(tenths) / 10.0);
 }
 
 DefaultSettingsValues OpenDefaultSettings(const CProjectData& project) {
@@ -94,20 +56,12 @@ std::vector<std::string> SpeedChoices() {
     return {std::to_string(kBoardLineRate)};
 }
 
-FieldLeave LeaveThresholdField(std::string_view text) {
-    return Leave(text, kThresholdMin, kThresholdMax);
-}
-
-FieldLeave StepThresholdField(std::string_view text, int step) {
-    return Step(text, step, kThresholdMin, kThresholdMax);
-}
-
 FieldLeave LeaveTimeField(std::string_view text) {
-    return Leave(text, kServoTimeMin, kServoTimeMax);
+    return LeaveDecimalField(text, kServoTimeMin, kServoTimeMax);
 }
 
 FieldLeave StepTimeField(std::string_view text, int step) {
-    return Step(text, step, kServoTimeMin, kServoTimeMax);
+    return StepDecimalField(text, step, kServoTimeMin, kServoTimeMax);
 }
 
 DefaultSettingsStatus UpdateDefaultSettings(const DefaultSettingsValues& values,
@@ -121,13 +75,13 @@ DefaultSettingsStatus UpdateDefaultSettings(const DefaultSettingsValues& values,
     if (threshold < 0.0) {
         return DefaultSettingsStatus::ThresholdOutOfRange;
     }
-    project.CaptureSetting = Tenths(threshold);
+    project.CaptureSetting = ClampedTenths(threshold);
 
     const double time = ParseLeadingDouble(values.servoTime);
     if (time < 1.0) {
         return DefaultSettingsStatus::TimeOutOfRange;
     }
-    project.ServoTime = Tenths(time);
+    project.ServoTime = ClampedTenths(time);
     project.ComPort = values.portName;
     project.ComSpeed = ParseLeadingDecimal(values.speed);
     return DefaultSettingsStatus::Ok;

@@ -16,6 +16,7 @@
 
 #include "core/base/message_numbers.h"
 #include "core/link/port_names.h"
+#include "core/model/decimal_field.h"
 #include "core/model/project_data.h"
 
 namespace zqx {
@@ -24,9 +25,7 @@ namespace zqx {
 // COM1..COM64 follow it.
 inline constexpr int kComPortCount = 64;
 
-// Field ranges, degrees and seconds.
-inline constexpr double kThresholdMin = 0.0;
-inline constexpr double kThresholdMax = 10.0;
+// Field ranges, seconds (the capture threshold's are in decimal_field.h).
 inline constexpr double kServoTimeMin = 1.0;
 inline constexpr double kServoTimeMax = 5.0;
 
@@ -57,19 +56,8 @@ std::vector<std::string> PortChoices(std::span<const std::string> extraDevices,
 // The items of the baud rate combo: the one line rate the board speaks (kBoardLineRate).
 std::vector<std::string> SpeedChoices();
 
-// A field rewritten when it loses focus or its spin is used.
-struct FieldLeave {
-    std::string text;
-    bool beep = false;  // the value was outside its range (low beep, 300 Hz, 200 ms)
-
-    bool operator==(const FieldLeave&) const = default;
-};
-
-// Capture threshold field: the text read as a decimal number; above 10 becomes 10 and below 0
-// becomes 0, each with a beep; shown with "+%05.1f".
-FieldLeave LeaveThresholdField(std::string_view text);
-// Capture threshold spin: +1.0 (step > 0) or -1.0, held within 0.0..10.0 without a beep.
-FieldLeave StepThresholdField(std::string_view text, int step);
+// The capture threshold field and spin: LeaveThresholdField, StepThresholdField
+// (core/model/decimal_field.h).
 // Servo moving time field: held within 1..5 with a beep when outside.
 FieldLeave LeaveTimeField(std::string_view text);
 // Servo moving time spin: +1.0 / -1.0 within 1.0..5.0.

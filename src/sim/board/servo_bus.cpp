@@ -40,6 +40,7 @@ ServoBus::ServoBus(const std::vector<ServoSetup>& setups) {
     for (const ServoSetup& setup : setups) {
         Slot slot{SimServo(setup.id, setup.model), setup};
         slot.servo.SetReportsUnavailableAngle(setup.unavailableAngle);
+        slot.servo.SetStandingAngle(setup.standingAngle);
         m_servos.push_back(slot);
     }
 }

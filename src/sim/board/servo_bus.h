@@ -34,6 +34,7 @@ struct ServoSetup {
     bool missing = false;           // not connected: takes no packet and never answers
     bool badChecksum = false;       // its replies carry a wrong checksum
     bool unavailableAngle = false;  // reports 5555 as its present angle
+    int standingAngle = 0;          // where it stands at start, 0.1 degree
 };
 
 class ServoBus {

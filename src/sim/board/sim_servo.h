@@ -43,6 +43,11 @@ public:
     // no angle).
     int PresentAngle(std::uint64_t nowMs) const;
     void SetReportsUnavailableAngle(bool on) { m_reportsUnavailable = on; }
+    // Puts the servo where it stands (0.1 degree), as if moved there by hand: no motion, no goal.
+    void SetStandingAngle(int angle) {
+        m_moving = false;
+        m_fromAngle = angle;
+    }
 
     // The settings-commit packet: the servo keeps its present settings over a power cycle.
     void Commit() { ++m_commitCount; }

@@ -45,6 +45,8 @@ Options (each also as --name=VALUE):
   --serial N            serial number, 0 for none (default 0x70001)
   --missing LIST        servos of the bus that are not connected: they take no packet
                         and never answer (repeatable)
+  --angle ID=TENTHS     where servo ID stands at start, in 0.1 degree from -32768 to
+                        32767 (default 0; repeatable); 5555 makes it report no angle
   --fault FAULT         inject a fault (repeatable):
         no-answer           the board carries out every frame but sends nothing back
         late-answer=MS      every answer leaves MS milliseconds late (1..60000)
@@ -74,9 +76,10 @@ namespace {
 constexpr int kMaxLateMs = 60000;
 
 constexpr std::string_view kOptionNames[] = {
-    "--link",         "--log",        "--servos",         "--missing",  "--model",
-    "--board-code",   "--project-id", "--format-version", "--firmware", "--vendor",
-    "--registration", "--serial",     "--fault",          "--flash-in", "--flash-out",
+    "--link",     "--log",        "--servos",       "--missing",
+    "--model",    "--board-code", "--project-id",   "--format-version",
+    "--firmware", "--vendor",     "--registration", "--serial",
+    "--fault",    "--flash-in",   "--flash-out",    "--angle",
 };
 
 bool IsOption(std::string_view name) {
@@ -139,6 +142,7 @@ struct ServoChoices {
     bool allBadChecksum = false;
     std::set<int> badChecksum;
     std::set<int> unavailableAngle;
+    std::map<int, int> standingAngles;  // 0.1 degree
 };
 
 class Parser {
@@ -262,6 +266,20 @@ bool Parser::Take(const std::string& name, const std::string& value) {
         } else {
             m_servos.models[*id] = static_cast<int>(*model);
         }
+    } else if (name == "--angle") {
+        const std::size_t eq = value.find('=');
+        const std::string_view text(value);
+        const auto id = eq == std::string::npos ? std::nullopt : ParseServoId(text.substr(0, eq));
+        const std::optional<std::int64_t> angle =
+            eq == std::string::npos ? std::nullopt : ParseWholeNumber(text.substr(eq + 1));
+        if (!id || !angle || *angle < std::numeric_limits<std::int16_t>::min() ||
+            *angle > std::numeric_limits<std::int16_t>::max()) {
+            return Fail(
+                "--angle takes ID=TENTHS with a servo id from 1 to 254 and 0.1 degrees "
+                "from -32768 to 32767, not \"" +
+                value + "\"");
+        }
+        m_servos.standingAngles[*id] = static_cast<int>(*angle);
     } else if (name == "--board-code") {
         const auto code = Number(name, value, 0xFFFF);
         if (!code) {
@@ -309,11 +327,16 @@ bool Parser::Finish() {
         }
         return true;
     };
-    std::set<int> modelIds;
-    for (const auto& [id, model] : m_servos.models) {
-        modelIds.insert(id);
-    }
-    if (!checkOnBus(modelIds, "--model") || !checkOnBus(m_servos.missing, "--missing") ||
+    const auto idsOf = [](const std::map<int, int>& byId) {
+        std::set<int> ids;
+        for (const auto& [id, value] : byId) {
+            ids.insert(id);
+        }
+        return ids;
+    };
+    if (!checkOnBus(idsOf(m_servos.models), "--model") ||
+        !checkOnBus(idsOf(m_servos.standingAngles), "--angle") ||
+        !checkOnBus(m_servos.missing, "--missing") ||
         !checkOnBus(m_servos.badChecksum, "--fault bad-checksum") ||
         !checkOnBus(m_servos.unavailableAngle, "--fault angle5555")) {
         return false;
@@ -327,6 +350,8 @@ bool Parser::Finish() {
         servo.missing = m_servos.missing.count(id) != 0;
         servo.badChecksum = m_servos.allBadChecksum || m_servos.badChecksum.count(id) != 0;
         servo.unavailableAngle = m_servos.unavailableAngle.count(id) != 0;
+        const auto angle = m_servos.standingAngles.find(id);
+        servo.standingAngle = angle != m_servos.standingAngles.end() ? angle->second : 0;
         options.servos.push_back(servo);
     }
     return true;

@@ -74,11 +74,29 @@ void PlaybackControls::Reset() {
 
 void PlaybackControls::ApplyEnabling(const EnabledControls& enabled) {
     m_buttons.ApplyEnabling(enabled);
-    if (enabled.radio == PlaybackRadio::Motion) {
+    CheckRadio(enabled.radio);
+}
+
+void PlaybackControls::CheckRadio(PlaybackRadio radio) {
+    if (radio == PlaybackRadio::Motion) {
         m_motionRadio->setChecked(true);
-    } else if (enabled.radio == PlaybackRadio::Scenario) {
+    } else if (radio == PlaybackRadio::Scenario) {
         m_scenarioRadio->setChecked(true);
     }
+}
+
+bool PlaybackControls::ScenarioChecked() const {
+    return m_scenarioRadio->isChecked();
+}
+
+void PlaybackControls::ShowMotionPlayTime(const PlayTimeText& time) {
+    m_motionPlayTime = time;
+    m_playTime->setText(QString::fromStdString(time.text));
+}
+
+void PlaybackControls::ShowScenarioPlayTime(const PlayTimeText& time) {
+    m_scenarioPlayTime = time;
+    m_playTime->setText(QString::fromStdString(time.text));
 }
 
 }  // namespace zqx

@@ -30,6 +30,13 @@ public:
     void Reset();
     // The radio button the rules choose (unless they leave it).
     void ApplyEnabling(const EnabledControls& enabled);
+    // Checks the Motion or the Scenario radio button (Run Motion, Run Scenario).
+    void CheckRadio(PlaybackRadio radio);
+    // The Scenario radio button is checked: play, stop, to top and to end work on the scenario.
+    bool ScenarioChecked() const;
+    // A player's tick: keeps its play time and shows it in the play-time field.
+    void ShowMotionPlayTime(const PlayTimeText& time);
+    void ShowScenarioPlayTime(const PlayTimeText& time);
 
 signals:
     void CommandTriggered(Command command);

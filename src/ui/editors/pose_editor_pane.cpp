@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/captions.h"
 #include "ui/editors/servo_list_widget.h"
@@ -111,8 +112,27 @@ PoseEditorPane::PoseEditorPane(QWidget* controlBox, QWidget* parent)
         MoveFocusOnEnter(field);
     }
     m_buttons.Connect(this, [this](Command command) { emit CommandTriggered(command); });
+    ConnectServoField(m_angle, ServoField::Angle);
+    ConnectServoField(m_maxTorque, ServoField::MaxTorque);
+    ConnectServoField(m_complianceR, ServoField::ComplianceR);
+    ConnectServoField(m_complianceL, ServoField::ComplianceL);
+    connect(m_torqueCheck, &QCheckBox::clicked, this,
+            [this] { emit ServoFieldEdited(ServoField::Torque, 0, ServoFields()); });
+    connect(m_groupCombo, &QComboBox::activated, this,
+            [this] { emit ServoFieldEdited(ServoField::Group, 0, ServoFields()); });
+    connect(m_captureThreshold->Edit(), &QLineEdit::editingFinished, this,
+            [this] { emit CaptureThresholdEdited(m_captureThreshold->text(), 0); });
+    connect(m_captureThreshold, &SpinField::Stepped, this,
+            [this](int step) { emit CaptureThresholdEdited(m_captureThreshold->text(), step); });
     connect(m_servoList, &ServoListWidget::RowSelected, this, &PoseEditorPane::ServoRowSelected);
     connect(m_captureCheck, &QCheckBox::toggled, this, &PoseEditorPane::CaptureThresholdToggled);
+}
+
+void PoseEditorPane::ConnectServoField(SpinField* field, ServoField which) {
+    connect(field->Edit(), &QLineEdit::editingFinished, this,
+            [this, which] { emit ServoFieldEdited(which, 0, ServoFields()); });
+    connect(field, &SpinField::Stepped, this,
+            [this, which](int step) { emit ServoFieldEdited(which, step, ServoFields()); });
 }
 
 void PoseEditorPane::ShowList(const ServoListView& view) {
@@ -149,17 +169,41 @@ void PoseEditorPane::ShowServo(const CProjectData* project, const CPoseData* pos
     m_servoName->setText(FromBytes(texts[servo_list_column::kName]));
     m_servoId->setText(QString::fromStdString(texts[servo_list_column::kId]).trimmed());
     m_servoDirection->setText(QString::fromStdString(texts[servo_list_column::kDirection]));
-    m_angle->setText(QString::fromStdString(texts[servo_list_column::kAngle]));
-    m_maxTorque->setText(QString::number(entry->MaxTorque.Value()));
-    m_complianceR->setText(QString::number(entry->ComplianceR.Value()));
-    m_complianceL->setText(QString::number(entry->ComplianceL.Value()));
-    m_torqueCheck->setChecked(torqueOn);
+    ShowServoFields(ServoFieldsOf(*project, *pose, editor, row));
+}
+
+void PoseEditorPane::ShowServoFields(const ServoFieldTexts& fields) {
+    m_angle->setText(QString::fromStdString(fields.angle));
+    m_maxTorque->setText(QString::fromStdString(fields.maxTorque));
+    m_complianceR->setText(QString::fromStdString(fields.complianceR));
+    m_complianceL->setText(QString::fromStdString(fields.complianceL));
+    m_torqueCheck->setChecked(fields.torqueOn);
+    SelectGroup(fields.group);
+}
+
+ServoFieldTexts PoseEditorPane::ServoFields() const {
+    ServoFieldTexts fields;
+    fields.angle = m_angle->text().toStdString();
+    fields.maxTorque = m_maxTorque->text().toStdString();
+    fields.complianceR = m_complianceR->text().toStdString();
+    fields.complianceL = m_complianceL->text().toStdString();
+    fields.torqueOn = m_torqueCheck->isChecked();
+    fields.group = std::max(m_groupCombo->currentIndex(), 0);
+    return fields;
+}
+
+void PoseEditorPane::SelectGroup(int index) {
+    if (index >= 0 && index < m_groupCombo->count()) {
+        m_groupCombo->setCurrentIndex(index);
+    }
 }
 
 void PoseEditorPane::ShowGroups(const CProjectData* project, const PoseEditorState& editor) {
+    // The selected servo's group stays selected when the list is made again.
+    const int selected = m_groupCombo->currentIndex();
     m_groupCombo->clear();
     m_groupList->clear();
-    m_groupCombo->addItem(QStringLiteral("----------------"));
+    m_groupCombo->addItem(QString::fromLatin1(kNoGroupItem.data(), kNoGroupItem.size()));
     if (project == nullptr) {
         return;
     }
@@ -172,6 +216,7 @@ void PoseEditorPane::ShowGroups(const CProjectData* project, const PoseEditorSta
         item->setText(1, editor.GroupTorqueOn(static_cast<int>(i)) ? QStringLiteral("ON")
                                                                    : QStringLiteral("OFF"));
     }
+    SelectGroup(selected);
 }
 
 void PoseEditorPane::ResetCaptureThreshold() {

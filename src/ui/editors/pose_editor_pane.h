@@ -5,11 +5,15 @@
 // buttons with the capture threshold check box and field, and, in its command column, the
 // playback "Control" box it is given. It shows what the main window hands it (the servo list's
 // refresh, the servo of the selected row, the project's groups), reports its buttons by command
-// id, the list's selection and the capture threshold check box, and applies its part of the
-// enabling rules. A left click on its background reports Clicked (the pose editor mode).
+// id, the list's selection, the capture threshold check box, and every edit of the servo fields
+// and of the capture threshold (a field left or Enter pressed in it, a spin step, the torque
+// check box, a group chosen) with the fields' texts as they stand; the rules that read them are
+// the core's (core/editors/pose_edit). It applies its part of the enabling rules. A left click on
+// its background reports Clicked (the pose editor mode).
 
 #include <string>
 
+#include "core/editors/pose_edit.h"
 #include "core/editors/servo_list.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
@@ -43,9 +47,15 @@ public:
     // The property fields of `row`: empty when `pose` has no such row.
     void ShowServo(const CProjectData* project, const CPoseData* pose,
                    const PoseEditorState& editor, int row, bool trimming);
+    // The editable fields as an edit left them.
+    void ShowServoFields(const ServoFieldTexts& fields);
+    // The editable fields' texts as they stand.
+    ServoFieldTexts ServoFields() const;
     // The group combo box ("----------------" and the project's groups) and the group list with
     // each group's torque.
     void ShowGroups(const CProjectData* project, const PoseEditorState& editor);
+    // Selects the group combo box's item `index` (0: "----------------").
+    void SelectGroup(int index);
     // Start-up: the capture threshold checked, "+000.0".
     void ResetCaptureThreshold();
     // The capture threshold field's text.
@@ -57,8 +67,15 @@ signals:
     // The list's selection moved to `row` (-1: none).
     void ServoRowSelected(int row);
     void CaptureThresholdToggled(bool on);
+    // A servo field was left (step 0) or its spin used (-1 / +1), the torque check box clicked or
+    // a group chosen; `fields` are the editable fields as they stand.
+    void ServoFieldEdited(ServoField field, int step, const ServoFieldTexts& fields);
+    // The capture threshold field was left (step 0) or its spin used.
+    void CaptureThresholdEdited(const QString& text, int step);
 
 private:
+    void ConnectServoField(SpinField* field, ServoField which);
+
     CommandButtons m_buttons;
     ServoListWidget* m_servoList;
     QLineEdit* m_servoName;

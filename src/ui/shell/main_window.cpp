@@ -22,10 +22,12 @@
 #include "ui/editors/playback_controls.h"
 #include "ui/editors/pose_editor_pane.h"
 #include "ui/editors/scenario_editor_pane.h"
+#include "ui/shell/capture_commands.h"
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/mirror_pose_command.h"
+#include "ui/shell/playback_driver.h"
 #include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
@@ -53,13 +55,23 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_catalogue(*context.catalogue),
       m_messages(*context.messages),
       m_choices(*context.choices),
+      m_playbackDriver(nullptr),
       m_menu(new MainMenu(menuBar())),
       m_connection(new ConnectionBox),
       m_fileTree(new FileTreePane),
       m_playback(new PlaybackControls),
       m_poseEditor(new PoseEditorPane(m_playback)),
       m_motionEditor(new MotionEditorPane),
-      m_scenarioEditor(new ScenarioEditorPane) {
+      m_scenarioEditor(new ScenarioEditorPane),
+      m_poseCommands({&m_state, &m_editor, &m_project, &m_poses, &m_settings, &m_catalogue,
+                      &m_messages, &m_choices, &m_session, m_poseEditor, this,
+                      [this] {
+                          RefreshServoList();
+                          RefreshServoProperties();
+                          ApplyEnabling();
+                      },
+                      [this] { RebuildFileTree(); },
+                      [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
     // The connection box and the file tree on the left, the three editing panes on the right.
     auto* left = new QVBoxLayout;
     left->addWidget(m_connection);
@@ -97,11 +109,55 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             &CZaziraDavaroZQX70Dlg::OnServoRowSelected);
     connect(m_poseEditor, &PoseEditorPane::CaptureThresholdToggled, this,
             [this](bool on) { m_editor.captureThresholdOn = on; });
+    connect(m_poseEditor, &PoseEditorPane::ServoFieldEdited, this,
+            [this](ServoField field, int step, const ServoFieldTexts& fields) {
+                if (!m_session.Busy()) {
+                    m_poseCommands.EditServoField(field, step, fields);
+                }
+            });
+    connect(m_poseEditor, &PoseEditorPane::CaptureThresholdEdited, this,
+            [this](const QString& text, int step) {
+                if (!m_session.Busy()) {
+                    m_poseCommands.EditCaptureThreshold(text, step);
+                }
+            });
     connect(m_playback, &PlaybackControls::BackgroundColorToggled, this, [this](bool on) {
         m_editor.backgroundColor = on;
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+
+    CaptureContext capture;
+    capture.window = this;
+    capture.state = &m_state;
+    capture.editor = &m_editor;
+    capture.catalogue = &m_catalogue;
+    capture.session = &m_session;
+    capture.messages = &m_messages;
+    capture.choices = &m_choices;
+    capture.project = [this] { return m_project.get(); };
+    capture.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
+    capture.savePose = [this](SaveQuestion question) { return SaveItemForQuestion(question); };
+    capture.view = [this] { return View(); };
+    capture.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+    };
+    m_capture = std::make_unique<CaptureCommands>(std::move(capture));
+    m_playbackDriver = new PlaybackDriver(
+        m_state, m_session, m_messages, *m_playback,
+        [this] {
+            return PlaybackDocument{m_project.get(), m_motion.get(), m_scenario.get(),
+                                    PoseSlot(1),     PoseSlot(2),    &m_editor.torqueFlags};
+        },
+        this);
+    connect(m_playbackDriver, &PlaybackDriver::ModeRequested, this,
+            &CZaziraDavaroZQX70Dlg::ChangeMode);
+    connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
+            [this] { RefreshServoList(RefreshCause::PlaybackTick); });
+    // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
+    // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
 
     // The trimming and mirror pose commands: what they use of the window, and its refresh.
     CommandServices services;
@@ -140,6 +196,9 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
     m_timer100.stop();
+    // A field that loses the focus while the widgets go reports an edit: nothing is left to
+    // apply it to.
+    disconnect(m_poseEditor, nullptr, this, nullptr);
 }
 
 CPoseData* CZaziraDavaroZQX70Dlg::PoseSlot(int slot) const {
@@ -188,7 +247,7 @@ void CZaziraDavaroZQX70Dlg::OnTimer100() {
 // ---- routing -------------------------------------------------------------------------------
 
 void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
-    if (m_session.Busy()) {
+    if (m_session.Busy() || m_playbackDriver->RunCommand(command)) {
         return;
     }
     switch (command) {
@@ -224,6 +283,42 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             return;
         case Command::DeleteFilename:
             DeleteFilename();
+            return;
+        case Command::Capture:
+            m_capture->Capture();
+            return;
+        case Command::SelectCapture:
+            m_capture->SelectCapture();
+            return;
+        case Command::Synch:
+            m_poseCommands.Synch();
+            return;
+        case Command::Transmission:
+            m_poseCommands.Transmission();
+            return;
+        case Command::InitPose:
+            m_poseCommands.InitPose();
+            return;
+        case Command::SavePose:
+            m_poseCommands.SavePose();
+            return;
+        case Command::LoadPose:
+            m_poseCommands.LoadPose();
+            return;
+        case Command::LoadTC:
+            m_poseCommands.LoadTC();
+            return;
+        case Command::TempSave:
+            m_poseCommands.TempSave();
+            return;
+        case Command::TempLoad:
+            m_poseCommands.TempLoad();
+            return;
+        case Command::TorqueOn:
+            m_poseCommands.TorqueAll(true);
+            return;
+        case Command::TorqueOff:
+            m_poseCommands.TorqueAll(false);
             return;
         case Command::Trimming:
         case Command::SaveTrimming:
@@ -261,8 +356,7 @@ void CZaziraDavaroZQX70Dlg::ApplyModeChange(const ModeChange& change) {
     if (!change.changed) {
         return;
     }
-    // The stop requests of the two players (change.stopMotionPlayer, stopScenarioPlayer) go to
-    // the players once playback exists.
+    m_playbackDriver->ApplyModeChange(change);
     RefreshServoList();
     RefreshServoProperties();
     ApplyEnabling();
@@ -357,8 +451,7 @@ bool CZaziraDavaroZQX70Dlg::LoadProjectFile(const std::filesystem::path& file) {
         return false;
     }
     InstallOpened(std::move(result.opened));
-    // The motion and scenario players load the motion and the scenario here once playback
-    // exists (messages 15 and 20 when there is nothing to play).
+    m_playbackDriver->ProjectLoaded();
     return true;
 }
 
@@ -439,6 +532,10 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
 }
 
 void CZaziraDavaroZQX70Dlg::ReleaseProject() {
+    // The players point at the motion, the scenario and the pose slots.
+    if (m_playbackDriver != nullptr) {
+        m_playbackDriver->Release();
+    }
     m_project.reset();
     for (auto& pose : m_poses) {
         pose.reset();
@@ -461,16 +558,18 @@ void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
     }
     TreeOpenResult result = zqx::OpenTreeItem(*m_project, m_state, item, m_messages);
     if (result.status == ProjectFlowStatus::Ok) {
+        m_playbackDriver->ApplyModeChange(result.change);
         switch (result.category) {
             case FileCategory::Pose:
                 m_poses[0] = std::make_unique<CPoseData>(std::move(result.pose));
                 break;
             case FileCategory::Motion:
-                // The motion player is reset and loaded with it once playback exists.
                 m_motion = std::make_unique<CMotionData>(std::move(result.motion));
+                m_playbackDriver->LoadMotion();
                 break;
             case FileCategory::Scenario:
                 m_scenario = std::make_unique<CScenarioData>(std::move(result.scenario));
+                m_playbackDriver->LoadScenario();
                 break;
         }
     } else if (result.status != ProjectFlowStatus::Cancelled) {

@@ -5,7 +5,8 @@
 // and the main menu, and routes between them. It owns, for the whole run, the open project with
 // its four pose slots, the motion and the scenario being edited, the main state (editing mode,
 // change marks, connection flags), the pose editor's state, the robot session (the robot port
-// and what the board sent) and the 100 ms timer.
+// and what the board sent), the playback (PlaybackDriver: the two players and their timers) and
+// the 100 ms timer.
 //
 // How it routes: every menu item and button reports its command id, and RunCommand runs it in one
 // switch; a click in a pane or the focus entering one of its controls selects the pane's editing
@@ -43,6 +44,7 @@
 #include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
+#include "ui/shell/pose_editor_commands.h"
 #include "ui/shell/robot_session.h"
 
 namespace zqx {
@@ -51,6 +53,7 @@ namespace test {
 class MainWindowProbe;
 }
 
+class CaptureCommands;
 class ConnectionBox;
 class FileTreePane;
 class MainMenu;
@@ -58,6 +61,7 @@ class MessageSink;
 class MirrorPoseCommand;
 class MotionEditorPane;
 class PlaybackControls;
+class PlaybackDriver;
 class PoseEditorPane;
 class ScenarioEditorPane;
 class TrimmingCommands;
@@ -158,6 +162,8 @@ private:
     std::unique_ptr<CMotionData> m_motion;
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
+    std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
+    PlaybackDriver* m_playbackDriver;  // child of the window; made after the playback box
     std::unique_ptr<TrimmingCommands> m_trimming;
     std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
     QTimer m_timer100;
@@ -171,6 +177,9 @@ private:
     PoseEditorPane* m_poseEditor;
     MotionEditorPane* m_motionEditor;
     ScenarioEditorPane* m_scenarioEditor;
+
+    // --- Commands of their own ---
+    PoseEditorCommands m_poseCommands;
 };
 
 }  // namespace zqx

@@ -105,8 +105,8 @@ public:
             Qt::QueuedConnection);
     }
 
-    // The platform's beep cannot choose its tone: the frequency and duration are not kept.
-    void Beep(int, int) override {
+    // The toolkit has one beep, whatever the pitch and length asked for.
+    void Beep(const LinkBeep&) override {
         QMetaObject::invokeMethod(
             &m_session, [] { QApplication::beep(); }, Qt::QueuedConnection);
     }

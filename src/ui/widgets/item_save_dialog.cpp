@@ -18,6 +18,10 @@ bool SaveItemWithDialog(const SavedItem& item, CProjectData& project, MainState&
         });
     if (static_cast<int>(status) > 0) {
         messages.Show(static_cast<int>(status));
+    } else if (const int refusal = ItemSaveRefusalCaption(status); refusal != 0) {
+        Message message;
+        message.caption = refusal;
+        messages.Show(message);
     }
     return status == ItemSaveStatus::Ok;
 }

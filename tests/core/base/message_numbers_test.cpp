@@ -22,6 +22,7 @@ TEST(MessageNumbersTest, EachNameLeadsToItsTextAndNoNumberHasTwoNames) {
         {kMsgWriteProjectFailed, "Writing Project Data failed."},
         {kMsgCreateFolderFailed, "Creating Project folder"},
         {kMsgFormatError, "Format Error!!"},
+        {kMsgInitPoseQuestion, "Initial Pose is set in the Pose Editor."},
         {kMsgLoadPoseFailed, "Loading Pose Data failed."},
         {kMsgSavePoseFailed, "Saving Pose Data failed."},
         {kMsgSaveMotionFailed, "Saving Motion Data failed."},

@@ -16,32 +16,10 @@
 #include "core/model/motion_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
+#include "support/playback_data.h"
 #include "support/servo_rows.h"
 
 namespace zqx::test {
-
-// One servo's line of a pose: its id, angle in degrees, maximum torque and slopes.
-struct PoseLine {
-    int id;
-    double angle;
-    int maxTorque = 100;
-    int slopeR = 1;
-    int slopeL = 1;
-};
-
-inline CPoseData MakePose(const std::vector<PoseLine>& lines) {
-    CPoseData pose;
-    for (const PoseLine& line : lines) {
-        tagPOSEDATA e;
-        e.Tag = ServoTag(line.id);
-        e.Angle.Set(line.angle);
-        e.MaxTorque.Set(line.maxTorque);
-        e.ComplianceR.Set(line.slopeR);
-        e.ComplianceL.Set(line.slopeL);
-        pose.Append(std::move(e));
-    }
-    return pose;
-}
 
 inline CServoTable MakeServos(const std::vector<int>& ids) {
     CServoTable table;
@@ -78,16 +56,6 @@ private:
 
 using FakePoses = FakeFiles<CPoseData>;
 using FakeMotions = FakeFiles<CMotionData>;
-
-// A motion of pose keyframes: (time, pose name) pairs, ids counted from 1.
-inline CMotionData MakeMotion(const std::vector<std::pair<int, std::string>>& keyframes) {
-    CMotionData motion;
-    int id = 1;
-    for (const auto& [time, name] : keyframes) {
-        motion.AddPoseName(CPoseNameData(id++, time, name));
-    }
-    return motion;
-}
 
 // The angle of a servo in a pose in tenths of a degree; nothing when it has no entry.
 inline std::optional<int> AngleTenths(const CPoseData& pose, int id) {

@@ -180,6 +180,9 @@ TEST_F(PlaybackSendsTest, SendingAndItsFailures) {
     ASSERT_EQ(BoardSetLed2(expectedLink, 400, 10), kOutputFrameSize);
     ASSERT_EQ(BoardSetBuzzer(expectedLink, 4, 20), kOutputFrameSize);
     const int writes = static_cast<int>(expectedPort.Writes().size());
+    // The torque packet, two move packets (24 + 6 servos), two LED frames and the buzzer.
+    EXPECT_EQ(PlaybackFrameCount(sends), 6);
+    EXPECT_EQ(PlaybackFrameCount(PlaybackSends{}), 0);
     const int led2Write = writes - 1;  // the LED 2 frame is the last write but one
 
     struct Case {

@@ -231,5 +231,123 @@ TEST(PoseSendTest, ReversedServoIsSentMirrored) {
     EXPECT_EQ(Bytes(move.begin() + 7, move.begin() + 16), B({1, 20, 10, 8, 0, 0xD4, 0xFE, 100, 0}));
 }
 
+TEST(PoseSendTest, SynchOnAndInitPoseTakeTheirValuesFromTheServoTable) {
+    PoseRig rig(0);
+    CServoParamData row = Row(4, 20.0, /*punch=*/6);
+    row.Torq = 90;
+    row.Slo = 12;
+    row.RevSlo = 14;
+    rig.servos.Append(row);
+    rig.pose.Append(Entry(4, -5.0, /*maxTorque=*/40, /*R=*/1, /*L=*/2));
+    rig.inputs.trims[0] = 3;
+    rig.inputs.torqueFlags = {0};
+    struct Case {
+        WholePoseKind kind;
+        int angle, slopeA, slopeB, maxTorque;
+    };
+    const Case cases[] = {
+        {WholePoseKind::Transmission, 150 + 3, 1, 2, 40},
+        {WholePoseKind::SynchOn, 150 + 3, 12, 14, 90},
+        {WholePoseKind::InitPose, 200 + 3, 12, 14, 90},
+    };
+    for (const Case& c : cases) {
+        const TransmissionEntries built = BuildWholePoseEntries(c.kind, rig.inputs);
+        ASSERT_EQ(built.entries.size(), 1u);
+        const ServoMultiEntry& e = built.entries[0];
+        EXPECT_EQ(e.Id, 4);
+        EXPECT_EQ(e.Angle, c.angle);
+        EXPECT_EQ(e.Time, 100);
+        EXPECT_EQ(e.SlopeA, c.slopeA);
+        EXPECT_EQ(e.SlopeB, c.slopeB);
+        EXPECT_EQ(e.Punch, 6);
+        EXPECT_EQ(e.MaxTorque, c.maxTorque);
+        EXPECT_EQ(e.TorqueMode, 0);
+    }
+    // Init Pose needs no pose entry: every value is the table's.
+    rig.pose.Clear();
+    EXPECT_EQ(BuildWholePoseEntries(WholePoseKind::InitPose, rig.inputs).entries.size(), 1u);
+    EXPECT_EQ(BuildWholePoseEntries(WholePoseKind::SynchOn, rig.inputs).status,
+              PoseSendStatus::NoPoseEntry);
+}
+
+TEST(PoseSendTest, SynchOnGoesOutAsTorquePacketThenMovePackets) {
+    PoseRig rig(2);
+    rig.servos.Rows()[1].Slo = 40;
+    rig.servos.Rows()[1].RevSlo = 41;
+    rig.pose.Entries()[1].Angle.Set(1.0);
+    ManualClock clock;
+    ScriptedPort port(&clock);
+    RecordingReporter reporter;
+
+    EXPECT_EQ(
+        SendWholePoseOf(WholePoseKind::SynchOn, RobotLink(&port, clock), rig.inputs, reporter),
+        PoseSendStatus::Sent);
+
+    const std::vector<Bytes> blocks = port.WrittenBlocks();
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0], B({'S', 14}));
+    EXPECT_EQ(blocks[1], B({0xFA, 0xAF, 0, 0, 0x23, 3, 2, 1, 100, 1, 2, 100, 1, 0x21}));
+    EXPECT_EQ(blocks[2], B({'S', 26}));
+    EXPECT_EQ(blocks[3], B({0xFA, 0xAF, 0,  0, 0x1A, 9,  2,          //
+                            1,    32,   32, 8, 0,    0,  0, 100, 0,  //
+                            2,    40,   41, 8, 0,    10, 0, 100, 0, 0x19}));
+    EXPECT_TRUE(reporter.Messages().empty());
+}
+
+TEST(PoseSendTest, SingleServoCommandsAreSentInOrderWithTheirBytes) {
+    ManualClock clock;
+    ScriptedPort port(&clock);
+    RecordingReporter reporter;
+    const ServoCommand commands[] = {
+        ServoCommand::MoveCompliant(1, -900, 0, 10, 20, 8, 80),
+        ServoCommand::Move(1, -900, 0),
+        TorqueAllCommand(true),
+        TorqueAllCommand(false),
+    };
+
+    EXPECT_TRUE(SendServoCommands(RobotLink(&port, clock), commands, reporter));
+
+    const std::vector<Bytes> blocks = port.WrittenBlocks();
+    ASSERT_EQ(blocks.size(), 8u);
+    EXPECT_EQ(blocks[0], B({'S', 18}));
+    EXPECT_EQ(blocks[1],
+              B({0xFA, 0xAF, 1, 0, 0x1A, 0x0A, 1, 10, 20, 8, 0, 0x7C, 0xFC, 0, 0, 0, 80, 0xD6}));
+    EXPECT_EQ(blocks[3], B({0xFA, 0xAF, 1, 0, 0x1E, 4, 1, 0x7C, 0xFC, 0, 0, 0x9A}));
+    EXPECT_EQ(blocks[5], B({0xFA, 0xAF, 0xFF, 0, 0x24, 1, 1, 1, 0xDA}));
+    EXPECT_EQ(blocks[7], B({0xFA, 0xAF, 0xFF, 0, 0x24, 1, 1, 0, 0xDB}));
+    EXPECT_TRUE(reporter.Messages().empty());
+}
+
+TEST(PoseSendTest, FailedSingleServoCommandsGoOnAndReportMessage68Once) {
+    ManualClock clock;
+    ScriptedPort port(&clock);
+    port.LimitWrite(1, 0);  // the first command's lead is not written
+    port.LimitWrite(3, 0);  // nor the second command's packet
+    RecordingReporter reporter;
+    const ServoCommand commands[] = {ServoCommand::SetTorque(1, 1), ServoCommand::SetTorque(2, 1),
+                                     ServoCommand::SetTorque(3, 1)};
+
+    EXPECT_FALSE(SendServoCommands(RobotLink(&port, clock), commands, reporter));
+
+    EXPECT_EQ(port.WrittenBlocks().back()[2], 3);  // the third was still sent
+    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgServoTransferFailed});
+}
+
+TEST(PoseSendTest, LoadTcSendsEachServoWithItsPoseEntryAndTrim) {
+    PoseRig rig(3);
+    rig.servos.Rows()[1].InitAngle.Set(-10.0);
+    rig.pose.Entries()[1].Angle.Set(2.0);
+    rig.pose.Entries().erase(rig.pose.Entries().begin() + 2);  // servo 3 has no entry
+    TrimTable trims{};
+    trims[1] = 5;
+
+    const std::vector<ServoCommand> commands = BuildLoadTcCommands(rig.servos, rig.pose, trims);
+
+    EXPECT_EQ(commands, (std::vector<ServoCommand>{
+                            ServoCommand::MoveCompliant(1, 0, 0, 10, 20, 8, 80),
+                            ServoCommand::MoveCompliant(2, -100 + 20 + 5, 0, 10, 20, 8, 80),
+                        }));
+}
+
 }  // namespace
 }  // namespace zqx

@@ -190,7 +190,7 @@ TEST(TrimmingTest, TrimPoseTransferWritesTheStoredTableInOneBlock) {
     expected.insert(expected.end(), {0xFE, 0xFF});
     EXPECT_EQ(rig.board.MemoryAt(1792, 96), expected);
     EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 30, 80, 100, kBeep, 0}));
-    EXPECT_EQ(rig.reporter.Beeps(), (std::vector<std::pair<int, int>>{{2303, 300}}));
+    EXPECT_EQ(rig.reporter.Beeps(), std::vector<LinkBeep>{kDoneBeep});
 
     rig.reporter.Clear();
     rig.board.nakAddresses.insert(1792);

@@ -12,6 +12,7 @@
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/scenario_file.h"
+#include "support/pose_lists.h"
 #include "support/scratch_dir.h"
 
 namespace zqx {
@@ -22,25 +23,10 @@ namespace fs = std::filesystem;
 constexpr const char* kDate = "20240315";
 
 CPoseData TwoServoPose() {
-    CPoseData pose;
-    for (const char* tag : {"S001", "S002"}) {
-        tagPOSEDATA e;
-        e.Tag = tag;
-        e.MaxTorque.Set(80);
-        e.ComplianceR.Set(32);
-        e.ComplianceL.Set(32);
-        pose.Append(e);
-    }
-    return pose;
+    return test::PoseOfTags({"S001", "S002"});
 }
 
-std::vector<std::string> Names(const CFileListData& list) {
-    std::vector<std::string> names;
-    for (const tagFILELISTDATA& r : list.Records()) {
-        names.push_back(r.Name);
-    }
-    return names;
-}
+using test::ListNames;
 
 TEST(ItemSaveTest, MoveNameToEndMovesOrAdds) {
     CFileListData list;
@@ -48,9 +34,9 @@ TEST(ItemSaveTest, MoveNameToEndMovesOrAdds) {
     list.Add("b.pos");
     list.Add("c.pos");
     MoveNameToEnd(list, "a.pos");
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos"}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos"}));
     MoveNameToEnd(list, "new.pos");
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos", "new.pos"}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"b.pos", "c.pos", "a.pos", "new.pos"}));
     MoveNameToEnd(list, "new.pos");
     EXPECT_EQ(list.Size(), 4);
 }
@@ -67,7 +53,7 @@ TEST(ItemSaveTest, PoseIsWrittenListedAndItsSlotMarkCleared) {
     fs::create_directories(dir.Path() / "Pose");
     const fs::path path = dir.Path() / "Pose" / "stand.pos";
     EXPECT_EQ(SavePoseItem(path, TwoServoPose(), 1, project, state, kDate), ItemSaveStatus::Ok);
-    EXPECT_EQ(Names(project.PoseList), (std::vector<std::string>{"other.pos", "stand.pos"}));
+    EXPECT_EQ(ListNames(project.PoseList), (std::vector<std::string>{"other.pos", "stand.pos"}));
     EXPECT_EQ(state.Marks(), kMarkPose0 | kMarkProject);
     CPoseData read;
     EXPECT_EQ(LoadPose(path, read), PoseStatus::Ok);
@@ -110,7 +96,7 @@ TEST(ItemSaveTest, ScenarioIsWrittenAndItsMarkCleared) {
     scenario.Append({0, 0, 30, "greet.mtn"});
     const fs::path path = dir.Path() / "show.sce";
     EXPECT_EQ(SaveScenarioItem(path, scenario, project, state, kDate), ItemSaveStatus::Ok);
-    EXPECT_EQ(Names(project.ScenarioList), std::vector<std::string>{"show.sce"});
+    EXPECT_EQ(ListNames(project.ScenarioList), std::vector<std::string>{"show.sce"});
     EXPECT_EQ(state.Marks(), kMarkMotion);
     EXPECT_TRUE(fs::exists(path));
 }
@@ -194,7 +180,7 @@ TEST(ItemSaveFlowTest, AsksInTheKindsFolderWritesListsAndClearsTheMark) {
         EXPECT_EQ(asked, (std::vector<ItemSaveDialog>{
                              {dir.Path() / c.folder, c.titleCaption, c.filterCaption}}));
         EXPECT_TRUE(fs::exists(path));
-        EXPECT_EQ(Names(ListOf(project, c.kind)), std::vector<std::string>{c.file});
+        EXPECT_EQ(ListNames(ListOf(project, c.kind)), std::vector<std::string>{c.file});
         EXPECT_EQ(state.Marks(), kAllMarks & ~c.mark);
     }
 }
@@ -236,6 +222,50 @@ TEST(ItemSaveFlowTest, NothingIsAskedOrWrittenWithoutItemOrFolderOrChoice) {
         EXPECT_TRUE(ListOf(project, c.kind).Empty());
         EXPECT_EQ(state.Marks(), kAllMarks);
         EXPECT_TRUE(fs::is_empty(dir.Path()));
+    }
+}
+
+TEST(ItemSaveFlowTest, NamesTheListsCannotHoldAreRefusedBeforeAnythingIsWritten) {
+    struct NameCase {
+        std::string name;
+        ItemSaveStatus status;
+    };
+    const std::vector<NameCase> names{
+        {"a,b", ItemSaveStatus::NameCharacters},
+        {"a\rb", ItemSaveStatus::NameCharacters},
+        {"a\nb", ItemSaveStatus::NameCharacters},
+        // A backslash is a plain character in a file name here, but the lists keep only the
+        // text after it and would name another file.
+        {"sub\\b", ItemSaveStatus::NameCharacters},
+        {std::string(252, 'x'), ItemSaveStatus::NameTooLong},  // 256 bytes with the extension
+    };
+    const Items items;
+    for (const FlowCase& c : kFlowCases) {
+        for (const NameCase& n : names) {
+            const std::string file = n.name + fs::path(c.file).extension().string();
+            SCOPED_TRACE(std::string(c.file) + " as " + file.substr(0, 20));
+            test::ScratchDir dir;
+            CProjectData project;
+            project.SetProjectFolder(dir.Path());
+            MainState state;
+            state.SetMark(kAllMarks);
+            const ItemSaveStatus status = SaveItemFlow(
+                items.Of(c.kind), project, state,
+                [&](const ItemSaveDialog&) { return std::optional(dir.Path() / file); }, kDate);
+            EXPECT_EQ(status, n.status);
+            EXPECT_NE(ItemSaveRefusalCaption(status), 0);
+            EXPECT_TRUE(ListOf(project, c.kind).Empty());
+            EXPECT_EQ(state.Marks(), kAllMarks);
+            EXPECT_TRUE(fs::is_empty(dir.Path()));
+        }
+    }
+    // The longest name a list holds is taken.
+    EXPECT_EQ(CheckItemFileName(std::string(251, 'x') + ".pos"), ItemSaveStatus::Ok);
+    EXPECT_EQ(ItemSaveRefusalCaption(ItemSaveStatus::SavePoseFailed), 0);
+    // Both refusals say what is wrong, in both languages.
+    for (const Language language : {Language::English, Language::Japanese}) {
+        EXPECT_NE(LoadCaption(caption::kFileNameCharacters, language).find(','), std::string::npos);
+        EXPECT_NE(LoadCaption(caption::kFileNameTooLong, language).find("255"), std::string::npos);
     }
 }
 

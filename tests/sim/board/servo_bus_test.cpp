@@ -223,6 +223,19 @@ TEST(ServoBusTest, CommitIsCountedAndNotAnswered) {
     EXPECT_EQ(bus.Find(4)->CommitCount(), 1) << "only address 0xFF commits";
 }
 
+TEST(ServoBusTest, ServoStartsAtItsStandingAngleAndMovesFromThere) {
+    ServoSetup setup;
+    setup.id = 1;
+    setup.standingAngle = -120;
+    ServoBus bus({setup});
+
+    EXPECT_EQ(SignedWordAt(Transfer(bus, StatusRequest(1)), 7), -120);
+    // Torque on, then a goal of 0.0 over 100 ms: half way after 50 ms.
+    Transfer(bus, ShortPacket(1, 0x00, 0x24, {1}));
+    Transfer(bus, ShortPacket(1, 0x00, 0x1E, test::Join({Le16(0), Le16(10)})));
+    EXPECT_EQ(SignedWordAt(Transfer(bus, StatusRequest(1), 50), 7), -60);
+}
+
 TEST(ServoBusTest, ServoFaults) {
     ServoSetup missing;
     missing.id = 1;

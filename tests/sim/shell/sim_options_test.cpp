@@ -142,6 +142,11 @@ TEST(SimOptionsTest, InvalidArgumentsNameTheProblem) {
         {{"--link", "r", "--fault", "angle5555=30"}, "--fault angle5555 names servo 30"},
         {{"--link", "r", "--fault", "no-answer=1"}, "unknown fault \"no-answer=1\""},
         {{"--link", "r", "--fault", "slow"}, "unknown fault \"slow\""},
+        {{"--link", "r", "--angle", "3"}, "--angle takes ID=TENTHS"},
+        {{"--link", "r", "--angle", "3=1.5"}, "--angle takes ID=TENTHS"},
+        {{"--link", "r", "--angle", "0=10"}, "--angle takes ID=TENTHS"},
+        {{"--link", "r", "--angle", "3=32768"}, "--angle takes ID=TENTHS"},
+        {{"--link", "r", "--angle", "30=10"}, "--angle names servo 30, which is not on the bus"},
     };
     for (const auto& c : cases) {
         const ParsedSimOptions parsed = ParseSimOptions(c.args);
@@ -149,6 +154,17 @@ TEST(SimOptionsTest, InvalidArgumentsNameTheProblem) {
         EXPECT_NE(parsed.error.find(c.message), std::string::npos)
             << "got \"" << parsed.error << "\", expected \"" << c.message << "\"";
     }
+}
+
+TEST(SimOptionsTest, StandingAnglesPerServo) {
+    const ParsedSimOptions parsed =
+        ParseSimOptions({"--link", "r", "--servos", "1-4", "--angle", "2=-125", "--angle=4=32767",
+                         "--angle", "2=300", "--angle", "3=-32768"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(ServoOf(parsed.options, 1).standingAngle, 0);
+    EXPECT_EQ(ServoOf(parsed.options, 2).standingAngle, 300) << "the last one counts";
+    EXPECT_EQ(ServoOf(parsed.options, 3).standingAngle, -32768);
+    EXPECT_EQ(ServoOf(parsed.options, 4).standingAngle, 32767);
 }
 
 TEST(SimOptionsTest, HelpWinsOverEverythingElse) {

@@ -1,0 +1,284 @@
+#include "ui/shell/pose_editor_commands.h"
+
+#include <QApplication>
+#include <utility>
+
+#include "core/base/captions.h"
+#include "core/base/message_numbers.h"
+#include "core/editors/pose_reset.h"
+#include "core/link/link_procedure.h"
+#include "core/shell/pose_editor_flows.h"
+#include "core/shell/project_flows.h"
+#include "ui/editors/pose_editor_pane.h"
+#include "ui/shell/robot_session.h"
+#include "ui/widgets/message_sink.h"
+#include "ui/widgets/qt_text.h"
+#include "ui/widgets/user_choices.h"
+
+namespace zqx {
+
+PoseEditorCommands::PoseEditorCommands(const PoseEditorContext& context)
+    : m_c(context), m_beep([] { QApplication::beep(); }) {}
+
+CPoseData* PoseEditorCommands::CurrentPose() const {
+    const int slot = m_c.state->PoseSlot();
+    if (slot < 0 || slot >= kPoseSlotCount) {
+        return nullptr;
+    }
+    return (*m_c.poses)[static_cast<std::size_t>(slot)].get();
+}
+
+void PoseEditorCommands::SetCurrentPose(CPoseData&& pose) {
+    (*m_c.poses)[static_cast<std::size_t>(m_c.state->PoseSlot())] =
+        std::make_unique<CPoseData>(std::move(pose));
+}
+
+bool PoseEditorCommands::AskPoseSaveQuestion() {
+    return AskSaveQuestions(m_c.state->Marks() & kMarkPose0, *m_c.messages, [this](SaveQuestion) {
+        return m_c.saveItem(SavedItem::Pose((*m_c.poses)[0].get(), 0));
+    });
+}
+
+std::optional<std::filesystem::path> PoseEditorCommands::ChoosePoseFile(int titleCaption) {
+    return m_c.choices->OpenFile(m_c.window, Caption(titleCaption), Project()->PoseFolder(),
+                                 QtFileFilter(LoadCaption(caption::kPoseFileFilter)));
+}
+
+void PoseEditorCommands::SetPoseMark() {
+    m_c.state->SetMark(m_c.state->CurrentPoseMark());
+}
+
+PoseSendInputs PoseEditorCommands::SendInputs(const CPoseData* pose) const {
+    PoseSendInputs inputs;
+    inputs.servos = Project()->ServoTable();
+    inputs.pose = pose;
+    inputs.trims = m_c.session->Trims();
+    inputs.servoTime = Project()->ServoTime;
+    inputs.torqueFlags = m_c.editor->torqueFlags;
+    return inputs;
+}
+
+bool PoseEditorCommands::SendWholePose(WholePoseKind kind, const CPoseData* pose) {
+    RecordingReporter reporter;
+    PoseSendStatus status = PoseSendStatus::SendFailed;
+    const PoseSendInputs inputs = SendInputs(pose);
+    const bool ran = m_c.session->SendFromTick(
+        [&](const RobotLink& link) { status = SendWholePoseOf(kind, link, inputs, reporter); });
+    if (!ran) {
+        m_c.messages->Show(kMsgServoTransferFailed);
+        return false;
+    }
+    for (const LinkMessage& m : reporter.Messages()) {
+        m_c.messages->Show(m.number, {}, m.extra);
+    }
+    return status == PoseSendStatus::Sent;
+}
+
+bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands) {
+    if (commands.empty()) {
+        return true;
+    }
+    RecordingReporter reporter;
+    bool sent = false;
+    const bool ran = m_c.session->SendFromTick(
+        [&](const RobotLink& link) { sent = SendServoCommands(link, commands, reporter); });
+    if (!ran || !sent) {
+        m_c.messages->Show(kMsgServoTransferFailed);
+    }
+    return ran && sent;
+}
+
+void PoseEditorCommands::ShowRefusal(int caption) {
+    Message message;
+    message.caption = caption;
+    m_c.messages->Show(message);
+}
+
+// ---- whole poses -----------------------------------------------------------------------------
+
+void PoseEditorCommands::Transmission() {
+    if (Project() == nullptr || CurrentPose() == nullptr) {
+        return;
+    }
+    SendWholePose(WholePoseKind::Transmission, CurrentPose());
+    m_c.refresh();
+}
+
+void PoseEditorCommands::Synch() {
+    if (Project() == nullptr) {
+        return;
+    }
+    if (m_c.state->Synchronised()) {
+        m_c.state->SetSynchronised(false);
+    } else if (CurrentPose() != nullptr && SendWholePose(WholePoseKind::SynchOn, CurrentPose())) {
+        // The robot follows the edits only once it holds the whole pose.
+        m_c.state->SetSynchronised(true);
+    }
+    m_c.refresh();
+}
+
+void PoseEditorCommands::InitPose() {
+    CPoseData* pose = CurrentPose();
+    if (Project() == nullptr || pose == nullptr || Project()->ServoTable() == nullptr) {
+        return;
+    }
+    if (m_c.messages->Ask(kMsgInitPoseQuestion, QuestionButtons::YesNoCancel) != Answer::Yes ||
+        !AskPoseSaveQuestion()) {
+        return;
+    }
+    pose = CurrentPose();
+    ResetPoseToServoTable(*pose, *Project()->ServoTable());
+    if (m_c.state->Synchronised()) {
+        SendWholePose(WholePoseKind::InitPose, pose);
+    }
+    SetPoseMark();
+    m_c.refresh();
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+void PoseEditorCommands::SavePose() {
+    if (Project() == nullptr || CurrentPose() == nullptr) {
+        return;
+    }
+    m_c.saveItem(SavedItem::Pose(CurrentPose(), m_c.state->PoseSlot()));
+    m_c.refresh();
+}
+
+void PoseEditorCommands::LoadPose() {
+    if (Project() == nullptr || !AskPoseSaveQuestion()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> path = ChoosePoseFile(caption::kLoadPose);
+    if (!path.has_value()) {
+        return;
+    }
+    PoseFileRead read = LoadPoseIntoProject(*path, *Project());
+    if (read.refusalCaption != 0) {
+        ShowRefusal(read.refusalCaption);
+        return;
+    }
+    if (!read.Ok()) {
+        m_c.messages->Show(read.message);
+        return;
+    }
+    SetCurrentPose(std::move(read.pose));
+    m_c.state->SetCorrectedNoticeShown(false);
+    m_c.state->ClearMark(kMarkPose0);
+    m_c.rebuildTree();
+    m_c.refresh();
+}
+
+void PoseEditorCommands::TempSave() {
+    if (CurrentPose() == nullptr) {
+        return;
+    }
+    if (const int message = SaveTempPose(*CurrentPose()); message != 0) {
+        m_c.messages->Show(message);
+    }
+}
+
+void PoseEditorCommands::TempLoad() {
+    if (Project() == nullptr || !AskPoseSaveQuestion()) {
+        return;
+    }
+    PoseFileRead read = ReadEditorPose(TempPosePath());
+    if (!read.Ok()) {
+        m_c.messages->Show(read.message);
+        return;
+    }
+    SetCurrentPose(std::move(read.pose));
+    m_c.refresh();
+}
+
+void PoseEditorCommands::LoadTC() {
+    if (Project() == nullptr || Project()->ServoTable() == nullptr || !AskPoseSaveQuestion()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> path = ChoosePoseFile(caption::kLoadTC);
+    CPoseData* pose = CurrentPose();
+    if (!path.has_value() || pose == nullptr) {
+        return;
+    }
+    const PoseFileRead read = ReadEditorPose(*path);
+    if (!read.Ok()) {
+        m_c.messages->Show(read.message);
+        return;
+    }
+    if (CopyTorqueAndCompliance(read.pose, *pose)) {
+        SetPoseMark();
+    }
+    if (m_c.state->Synchronised()) {
+        SendCommands(BuildLoadTcCommands(*Project()->ServoTable(), *pose, m_c.session->Trims()));
+    }
+    m_c.refresh();
+}
+
+// ---- torque ----------------------------------------------------------------------------------
+
+void PoseEditorCommands::TorqueAll(bool on) {
+    if (Project() == nullptr || !m_c.session->Connected()) {
+        return;
+    }
+    const CServoTable* servos = Project()->ServoTable();
+    m_c.editor->SetAllTorque(on, servos != nullptr ? servos->Size() : 0,
+                             static_cast<std::size_t>(Project()->Groups.Count()));
+    SendCommands({TorqueAllCommand(on)});
+    m_c.pane->ShowGroups(Project(), *m_c.editor);
+    m_c.refresh();
+    const CServoParamData* selected =
+        servos != nullptr ? servos->Get(m_c.state->SelectedServoRow()) : nullptr;
+    if (on && selected != nullptr) {
+        m_c.pane->SelectGroup(GroupComboIndexOfServo(Project()->Groups, selected->Id, true));
+    }
+}
+
+// ---- field edits -----------------------------------------------------------------------------
+
+void PoseEditorCommands::EditServoField(ServoField field, int step, const ServoFieldTexts& fields) {
+    CPoseData* pose = CurrentPose();
+    if (Project() == nullptr || pose == nullptr || Project()->ServoTable() == nullptr) {
+        return;
+    }
+    PoseEditContext context;
+    context.row = m_c.state->SelectedServoRow();
+    context.trimming = m_c.state->Trimming();
+    context.synchronised = m_c.state->Synchronised();
+    context.spinStep = m_c.settings->SpinStep();
+    context.trims = m_c.session->Trims();
+    if (const CServoParamData* servo = Project()->ServoTable()->Get(context.row)) {
+        context.maxTorqueLimit = MaxTorqueFieldLimit(*servo, *m_c.catalogue);
+    }
+    const PoseEditOutcome out =
+        zqx::EditServoField(field, step, fields, context, *Project(), *pose, *m_c.editor);
+    if (!out.applied) {
+        return;
+    }
+    if (out.poseChanged) {
+        SetPoseMark();
+    }
+    if (out.projectChanged) {
+        m_c.state->SetMark(kMarkProject);
+    }
+    SendCommands(out.sends);
+    m_c.refresh();
+    m_c.pane->ShowServoFields(out.fields);
+}
+
+void PoseEditorCommands::EditCaptureThreshold(const QString& text, int step) {
+    if (Project() == nullptr) {
+        return;
+    }
+    const ThresholdEdit edit =
+        zqx::EditCaptureThreshold(ToBytes(text), step, Project()->CaptureSetting);
+    if (edit.field.beep && m_beep) {
+        m_beep();
+    }
+    Project()->CaptureSetting = edit.captureSetting;
+    if (edit.changed) {
+        m_c.state->SetMark(kMarkProject);
+    }
+    m_c.pane->ShowCaptureThreshold(edit.field.text);
+}
+
+}  // namespace zqx
