@@ -1001,8 +1001,9 @@ std::string_view RobotUsageText() {
         std::string usage(kRobotUsage);
         const std::size_t at = usage.find("  Exit status of robot");
         usage.insert(at == std::string::npos ? usage.size() : at,
-                     std::string(RobotProcedureUsageText()) + std::string(TrimProcedureUsageText()) +
-                         std::string(CaptureUsageText()) + std::string(RobotPlayUsageText()));
+                     std::string(RobotProcedureUsageText()) +
+                         std::string(TrimProcedureUsageText()) + std::string(CaptureUsageText()) +
+                         std::string(RobotPlayUsageText()));
         return usage;
     }();
     return text;

@@ -163,7 +163,7 @@ private:
     std::unique_ptr<CScenarioData> m_scenario;
     RobotSession m_session;
     std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
-    PlaybackDriver* m_playbackDriver;  // child of the window; made after the playback box
+    PlaybackDriver* m_playbackDriver;            // child of the window; made after the playback box
     std::unique_ptr<TrimmingCommands> m_trimming;
     std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
     QTimer m_timer100;

@@ -167,7 +167,8 @@ TEST(CaptureTest, ReportsProgressPerRowThenTheDoneBeep) {
 
     rig.Run();
 
-    EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 10, 32, 55, 77, 100, RecordingReporter::kBeepMark, 0}));
+    EXPECT_EQ(rig.reporter.ProgressValues(),
+              (std::vector<int>{10, 10, 32, 55, 77, 100, RecordingReporter::kBeepMark, 0}));
     EXPECT_EQ(rig.reporter.Beeps(), std::vector<LinkBeep>{kDoneBeep});
     EXPECT_EQ(kDoneBeep, (LinkBeep{2303, 300}));
 }
