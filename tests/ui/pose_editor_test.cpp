@@ -30,20 +30,6 @@ namespace {
 // The demo project's id: the simulator holds the same one, so no project mismatch.
 const std::vector<std::string> kDemoBoard = {"--servos", "1-20", "--project-id", "20261212"};
 
-// Types a text into a spin field and presses Enter, which moves the focus on and so leaves it.
-void Enter(SpinField* field, const QString& text) {
-    QWidget* window = field->window();
-    if (!window->isVisible()) {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-    field->Edit()->setFocus();
-    QVERIFY(field->Edit()->hasFocus());
-    field->Edit()->setText(text);
-    QTest::keyClick(field->Edit(), Qt::Key_Return);
-    QVERIFY(!field->Edit()->hasFocus());
-}
-
 void SelectRow(CZaziraDavaroZQX70Dlg& w, int row) {
     Find<ServoListWidget>(&w, "servoList")->SelectRow(row);
 }

@@ -27,6 +27,7 @@
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/capture_selection_dialog.h"
+#include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
@@ -115,6 +116,17 @@ int main(int argc, char** argv) {
     w.findChild<QToolButton*>("stop")->click();
     QTest::qWait(300);
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
+    // Trimming: the list shows the trim pose, the controls that edit are disabled.
+    auto* trimming = w.findChild<QPushButton*>("trimming");
+    trimming->click();
+    Settle();
+    Save(w, out / ("main-" + tag + "-trimming.png"));
+    trimming->click();
+    Settle();
+
+    zqx::MirrorPoseDialog mirror(*w.Project()->ServoTable(), &w);
+    Save(mirror, out / ("mirror-pose-" + tag + ".png"));
+    mirror.hide();
 
     zqx::QtMessageSink sink;
     zqx::NewProjectDialog created(zqx::NewProjectMode::NewProject, f.settings, f.catalogue, nullptr,

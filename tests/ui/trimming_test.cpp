@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "ui/editors/servo_list_widget.h"
 #include "ui/shell/robot_session.h"
 #include "ui/widgets/pane_box.h"
+#include "ui/widgets/spin_field.h"
 #include "ui_test_support.h"
 
 namespace zqx::test {
@@ -107,8 +109,20 @@ void TrimmingTest::trimmingRoundTrip() {
     QCOMPARE(w.State().Mode(), EditMode::Trimming);
     f.messages.Clear();
 
-    // The user trims servo 1 to +2.0 and servo 3 to -0.7: Trimming Tranfser stores them.
-    w.PoseSlot(kTrimPoseSlot)->Get(0)->Angle.Set(2.0);
+    // The user trims servo 1 to +2.0 in the angle field: the servo moves there at once, with
+    // goal time 0 and no trim added (the board's are zero). Servo 3 is trimmed to -0.7.
+    std::size_t mark = sim.LogLines().size();
+    auto* angle = Find<SpinField>(&w, "angleField");
+    QVERIFY(angle->isEnabled());
+    Enter(angle, "+002.0");
+    QCOMPARE(QString::fromStdString(w.PoseSlot(kTrimPoseSlot)->Get(0)->Angle.Text()),
+             QString("+002.0"));
+    const std::vector<std::string> moved =
+        sim.WaitForLog([mark](const auto& l) { return l.size() > mark; }, 2000);
+    QVERIFY(moved.size() > mark);
+    QVERIFY2(moved[mark].find("relay 53 0C FA AF 01 00 1E 04 01 14 00 00 00") != std::string::npos,
+             moved[mark].c_str());
+    QVERIFY(w.State().HasMark(kMarkTrimPose));
     w.PoseSlot(kTrimPoseSlot)->Get(2)->Angle.Set(-0.7);
     Find<QPushButton>(&w, "trimmingTransfer")->click();
     QVERIFY(f.messages.Entries().empty());
@@ -144,9 +158,22 @@ void TrimmingTest::failedStartGoesBackToThePoseEditor() {
     UiFixture f;
     QVERIFY2(StartConnectedToDemo(f, sim), sim.Output().c_str());
     CZaziraDavaroZQX70Dlg& w = *f.window;
+    // Cancel to the save question about the edited pose ends the command: nothing is sent.
+    QPushButton* trimming = Find<QPushButton>(&w, "trimming");
+    MainWindowProbe::State(w).SetMark(kMarkPose0);
+    w.PoseSlot(0)->Get(0)->Angle.Set(12.0);
+    const std::size_t before = sim.LogLines().size();
+    f.messages.QueueAnswer(Answer::Cancel);
+    trimming->click();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{43});
+    QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
+    QCOMPARE(QString::fromStdString(w.PoseSlot(0)->Get(0)->Angle.Text()), QString("+012.0"));
+    QCOMPARE(sim.LogLines().size(), before);
+    MainWindowProbe::State(w).ClearMark(kMarkPose0);
+    f.messages.Clear();
+
     // The board goes away: the trim read gets no answer.
     sim.Stop();
-    QPushButton* trimming = Find<QPushButton>(&w, "trimming");
     trimming->click();
     QCOMPARE(f.messages.Numbers(), std::vector<int>{68});
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <deque>
@@ -27,6 +28,7 @@
 #include "ui/shell/playback_driver.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
+#include "ui/widgets/spin_field.h"
 #include "ui/widgets/user_choices.h"
 
 namespace zqx::test {
@@ -167,6 +169,20 @@ public:
 // A left click on an empty spot of a pane (its top-left corner, inside the frame).
 inline void ClickPane(PaneBox* pane) {
     QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, QPoint(3, pane->height() - 3));
+}
+
+// Types a text into a spin field and presses Enter, which moves the focus on and so leaves it.
+inline void Enter(SpinField* field, const QString& text) {
+    QWidget* window = field->window();
+    if (!window->isVisible()) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    field->Edit()->setFocus();
+    QVERIFY(field->Edit()->hasFocus());
+    field->Edit()->setText(text);
+    QTest::keyClick(field->Edit(), Qt::Key_Return);
+    QVERIFY(!field->Edit()->hasFocus());
 }
 
 // The simulator's arguments for a board that holds the demo project (its servos and its project

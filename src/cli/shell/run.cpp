@@ -7,6 +7,7 @@
 #include "cli/link/image_command.h"
 #include "cli/link/robot_command.h"
 #include "cli/model/file_commands.h"
+#include "cli/model/mirror_command.h"
 #include "core/base/language.h"
 
 namespace zqx::cli {
@@ -16,7 +17,8 @@ namespace {
 constexpr std::string_view kUsageLine = "usage: zqx70 [--lang ja|en] COMMAND ...\n\n";
 
 void PrintUsage(std::ostream& stream) {
-    stream << kUsageLine << FileUsageText() << ImageUsageText() << RobotUsageText();
+    stream << kUsageLine << FileUsageText() << MirrorUsageText() << ImageUsageText()
+           << RobotUsageText();
 }
 
 int UsageError(std::ostream& err, const std::string& problem = {}) {
@@ -68,6 +70,9 @@ int Run(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream&
     }
     if (command == "image") {
         return RunImage(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+    if (command == "mirror") {
+        return RunMirror(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     }
     if (command == "transfer") {
         return RunTransfer(std::vector<std::string>(args.begin() + 1, args.end()), out, err);

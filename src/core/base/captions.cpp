@@ -161,6 +161,7 @@ constexpr std::array kTable{
     CaptionRow{kMenuTransferTrimFromFile, "ファイルからトリムデータを転送",
                "Transfer Trim Data from File"},
     CaptionRow{kMenuSaveTrimToFile, "トリムデータをファイルに保存", "Save Trim Data to File"},
+    CaptionRow{kMenuMirrorPose, "ポーズを左右反転", "Mirror Pose"},
     CaptionRow{kMenuWindows, "ウィンドウ", "Windows"},
     CaptionRow{kMenuServoParameter, "サーボパラメータ", "Parameter of Servo"},
     CaptionRow{kMenuAnalogMotion, "リアルタイムアナログモーション", "Real Time Analog Motion"},
@@ -255,6 +256,19 @@ constexpr std::array kTable{
     CaptionRow{kServoMovementGroup, "サーボ動作設定", "Servo Movement Setting"},
     CaptionRow{kServoMovingTime, "サーボ移動時間", "Servo Moving Time Setting"},
     CaptionRow{kDataFileFolderGroup, "データファイルフォルダ", "Data File Folder"},
+    // Mirror pose window.
+    CaptionRow{kMirrorTitle, "ポーズを左右反転", "Mirror Pose"},
+    CaptionRow{kMirrorNote, "サーボ名から見つけた左右の組です。相手を直してから反転してください。",
+               "Left/right pairs found from the servo names. Correct a partner before mirroring."},
+    CaptionRow{kMirrorColumnServo, "サーボ", "Servo"},
+    CaptionRow{kMirrorColumnDirection, "方向", "Direction"},
+    CaptionRow{kMirrorColumnPartner, "相手", "Partner"},
+    CaptionRow{kMirrorColumnAngle, "反転後の角度", "Mirrored angle"},
+    CaptionRow{kMirrorSingle, "(なし)", "(single)"},
+    CaptionRow{kMirrorKeep, "そのまま", "kept"},
+    CaptionRow{kMirrorNegate, "符号反転", "negated"},
+    CaptionRow{kMirrorTake, "相手の角度", "partner's"},
+    CaptionRow{kMirrorTakeNegated, "相手の角度を符号反転", "partner's, negated"},
 };
 
 // Every number in 101..799, strictly increasing (so unique), both strings present.

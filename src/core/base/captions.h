@@ -39,7 +39,7 @@
 //             480..499 servo ID, 500..539 controller, 540..569 G-sensor, 570..599 gyro,
 //             600..629 analog motion, 630..649 groups, 650..679 new project,
 //             680..709 default settings and options, 710..739 data transfer,
-//             740..779 3D windows, 780..799 spare.
+//             740..779 3D windows, 780..789 mirror pose, 790..799 spare.
 
 #include <optional>
 #include <span>
@@ -205,6 +205,7 @@ inline constexpr int kMenuProjectSetting = 311;
 inline constexpr int kMenuGroupSetting = 312;
 inline constexpr int kMenuTransferTrimFromFile = 313;
 inline constexpr int kMenuSaveTrimToFile = 314;
+inline constexpr int kMenuMirrorPose = 315;
 inline constexpr int kMenuWindows = 320;
 inline constexpr int kMenuServoParameter = 321;
 inline constexpr int kMenuAnalogMotion = 322;
@@ -304,6 +305,19 @@ inline constexpr int kCaptureThresholdLabel = 685;
 inline constexpr int kServoMovementGroup = 686;
 inline constexpr int kServoMovingTime = 687;  // "Servo Moving Time Setting"
 inline constexpr int kDataFileFolderGroup = 688;
+
+// Mirror pose window.
+inline constexpr int kMirrorTitle = 780;
+inline constexpr int kMirrorNote = 781;
+inline constexpr int kMirrorColumnServo = 782;
+inline constexpr int kMirrorColumnDirection = 783;
+inline constexpr int kMirrorColumnPartner = 784;
+inline constexpr int kMirrorColumnAngle = 785;
+inline constexpr int kMirrorSingle = 786;  // the partner choice of a single servo
+inline constexpr int kMirrorKeep = 787;
+inline constexpr int kMirrorNegate = 788;
+inline constexpr int kMirrorTake = 789;
+inline constexpr int kMirrorTakeNegated = 790;
 
 }  // namespace caption
 

@@ -34,7 +34,7 @@
 namespace zqx {
 
 // Where the HEX file goes, below the program folder, and how the programmer names it.
-inline constexpr std::string_view kHexSubFolder = "Data\\System\\";
+inline constexpr std::string_view kHexSubFolder = kSystemSubFolder;
 inline constexpr std::string_view kHexFileName = "trnsFLS0.hex";
 inline constexpr std::string_view kHexArgumentPath = "Data/System/trnsFLS0.hex";
 // The programmer shipped in the program folder, and its name on PATH.

@@ -10,7 +10,7 @@ namespace {
 
 using namespace caption;
 
-constexpr std::array<MenuRow, 18> kMenuRows{{
+constexpr std::array<MenuRow, 19> kMenuRows{{
     {MenuId::File, Command::NewProject, kMenuNewProject, false},
     {MenuId::File, Command::LoadProject, kMenuLoadProject, false},
     {MenuId::File, Command::SaveProject, kMenuSaveProject, false},
@@ -20,6 +20,7 @@ constexpr std::array<MenuRow, 18> kMenuRows{{
     {MenuId::Project, Command::GroupSetting, kMenuGroupSetting, false},
     {MenuId::Project, Command::TransferTrimFromFile, kMenuTransferTrimFromFile, true},
     {MenuId::Project, Command::SaveTrimToFile, kMenuSaveTrimToFile, false},
+    {MenuId::Project, Command::MirrorPose, kMenuMirrorPose, true},
     {MenuId::Windows, Command::ServoParameter, kMenuServoParameter, false},
     {MenuId::Windows, Command::AnalogMotion, kMenuAnalogMotion, false},
     {MenuId::Windows, Command::JyroSetting, kMenuJyroSetting, false},
@@ -53,6 +54,8 @@ std::string_view CommandName(Command command) {
             return "transferTrimFromFile";
         case Command::SaveTrimToFile:
             return "saveTrimToFile";
+        case Command::MirrorPose:
+            return "mirrorPose";
         case Command::ServoParameter:
             return "servoParameter";
         case Command::AnalogMotion:
@@ -215,6 +218,7 @@ std::optional<bool> CommandEnabled(Command command, const EnabledControls& e) {
         case Command::Transmission:
             return e.transmission;
         case Command::InitPose:
+        case Command::MirrorPose:
         case Command::SavePose:
         case Command::LoadPose:
         case Command::LoadTC:

@@ -30,6 +30,7 @@ enum class Command : int {
     GroupSetting,
     TransferTrimFromFile,
     SaveTrimToFile,
+    MirrorPose,  // exchanges the angles of the left/right servo pairs of the pose
     // Windows menu.
     ServoParameter,
     AnalogMotion,

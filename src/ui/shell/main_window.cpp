@@ -26,6 +26,7 @@
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
+#include "ui/shell/mirror_pose_command.h"
 #include "ui/shell/playback_driver.h"
 #include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
@@ -157,29 +158,40 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             [this] { RefreshServoList(RefreshCause::PlaybackTick); });
     // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
     // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
+
+    // The trimming and mirror pose commands: what they use of the window, and its refresh.
+    CommandServices services;
+    services.window = this;
+    services.progress = m_connection->Progress();
+    services.state = &m_state;
+    services.session = &m_session;
+    services.messages = &m_messages;
+    services.choices = &m_choices;
+    services.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+        RebuildFileTree();
+    };
     TrimmingContext trimming;
-    trimming.window = this;
-    trimming.progress = m_connection->Progress();
-    trimming.state = &m_state;
+    trimming.services = services;
     trimming.project = &m_project;
     trimming.poses = &m_poses;
     trimming.settings = &m_settings;
-    trimming.session = &m_session;
-    trimming.messages = &m_messages;
-    trimming.choices = &m_choices;
     trimming.changeMode = [this](EditMode mode) { ChangeMode(mode); };
     trimming.askSaveQuestions = [this](std::uint32_t marks) {
         return zqx::AskSaveQuestions(marks, m_messages, [this](SaveQuestion question) {
             return SaveItemForQuestion(question);
         });
     };
-    trimming.refresh = [this] {
-        RefreshServoList();
-        RefreshServoProperties();
-        ApplyEnabling();
-        RebuildFileTree();
-    };
     m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
+
+    MirrorPoseCommand::Context mirror;
+    mirror.services = services;
+    mirror.project = [this] { return m_project.get(); };
+    mirror.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
+    mirror.torqueFlags = [this] { return m_editor.torqueFlags; };
+    m_mirrorPose = std::make_unique<MirrorPoseCommand>(std::move(mirror));
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -314,6 +326,9 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
         case Command::TransferTrimFromFile:
         case Command::SaveTrimToFile:
             m_trimming->Run(command);
+            return;
+        case Command::MirrorPose:
+            m_mirrorPose->Run();
             return;
         default:
             // The configuration windows, trimming, the pose editor's commands, playback and the

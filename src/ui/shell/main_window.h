@@ -58,6 +58,7 @@ class ConnectionBox;
 class FileTreePane;
 class MainMenu;
 class MessageSink;
+class MirrorPoseCommand;
 class MotionEditorPane;
 class PlaybackControls;
 class PlaybackDriver;
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<CaptureCommands> m_capture;  // Capture, Select Capture and their selection
     PlaybackDriver* m_playbackDriver;            // child of the window; made after the playback box
     std::unique_ptr<TrimmingCommands> m_trimming;
+    std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
     QTimer m_timer100;
     bool m_released = false;
 

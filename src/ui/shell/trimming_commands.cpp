@@ -28,14 +28,14 @@ QString TrimmingFileFilter() {
 TrimmingCommands::TrimmingCommands(TrimmingContext context) : m_c(std::move(context)) {}
 
 bool TrimmingCommands::Run(Command command) {
-    if (!Project() || Project()->ServoTable() == nullptr || m_c.session->Busy()) {
+    if (!Project() || Project()->ServoTable() == nullptr || m_s.session->Busy()) {
         return command == Command::Trimming || command == Command::SaveTrimming ||
                command == Command::TrimmingTransfer || command == Command::TransferTrimFromFile ||
                command == Command::SaveTrimToFile;
     }
     switch (command) {
         case Command::Trimming:
-            if (m_c.state->Trimming()) {
+            if (m_s.state->Trimming()) {
                 Stop();
             } else {
                 Start();
@@ -56,31 +56,33 @@ bool TrimmingCommands::Run(Command command) {
         default:
             return false;
     }
-    m_c.progress->setValue(0);
-    m_c.refresh();
+    m_s.progress->setValue(0);
+    m_s.refresh();
     return true;
 }
 
 void TrimmingCommands::ShowMessages(const std::vector<LinkMessage>& messages) {
     for (const LinkMessage& m : messages) {
-        m_c.messages->Show(m.number, {}, m.extra);
+        m_s.messages->Show(m.number, {}, m.extra);
     }
 }
 
 void TrimmingCommands::Start() {
-    if (!m_c.state->Connected() || !m_c.askSaveQuestions(m_c.state->Marks() & kMarkPose0)) {
+    // The pose editor's pose is reset when it carried changes, whether or not the answer to the
+    // save question saved them.
+    const std::uint32_t marks = m_s.state->Marks();
+    if (!m_s.state->Connected() || !m_c.askSaveQuestions(marks & kMarkPose0)) {
         return;
     }
     const CServoTable& servos = *Project()->ServoTable();
     if (CPoseData* editorPose = Slot(0);
-        editorPose != nullptr &&
-        ResetEditorPoseForTrimming(m_c.state->Marks(), *editorPose, servos)) {
-        m_c.state->SetMark(kMarkPose0);
+        editorPose != nullptr && ResetEditorPoseForTrimming(marks, *editorPose, servos)) {
+        m_s.state->SetMark(kMarkPose0);
     }
     m_c.changeMode(EditMode::Trimming);
     auto run = RunProcedure(
-        *m_c.session, {m_c.window, m_c.progress, nullptr},
-        [servos, reverse = m_c.session->Reverse(), servoTime = Project()->ServoTime](
+        *m_s.session, {m_s.window, m_s.progress, nullptr},
+        [servos, reverse = m_s.session->Reverse(), servoTime = Project()->ServoTime](
             SerialPort* port, LinkReporter& reporter) {
             return StartTrimming(RobotLink(port, reverse), servos, servoTime, reporter);
         });
@@ -89,7 +91,7 @@ void TrimmingCommands::Start() {
         return;
     }
     if (run->result.trims) {
-        m_c.session->SetTrims(*run->result.trims);
+        m_s.session->SetTrims(*run->result.trims);
         if (CPoseData* trimPose = Slot(kTrimPoseSlot)) {
             ShowTrimsInTrimPose(*trimPose, servos, *run->result.trims);
         }
@@ -102,7 +104,7 @@ void TrimmingCommands::Start() {
 
 void TrimmingCommands::Stop() {
     m_c.changeMode(EditMode::PoseEditor);
-    auto run = RunProcedure(*m_c.session, {m_c.window, m_c.progress, nullptr},
+    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
                             [](SerialPort* port, LinkReporter& reporter) {
                                 return StopTrimming(RobotLink(port), reporter);
                             });
@@ -113,22 +115,22 @@ void TrimmingCommands::Stop() {
 
 void TrimmingCommands::SaveTrimming() {
     const CPoseData* trimPose = Slot(kTrimPoseSlot);
-    if (trimPose == nullptr || !m_c.state->Trimming()) {
+    if (trimPose == nullptr || !m_s.state->Trimming()) {
         return;
     }
     const ProjectFlowStatus status = zqx::SaveTrimming(*trimPose);
     if (status != ProjectFlowStatus::Ok) {
-        m_c.messages->Show(static_cast<int>(status));
+        m_s.messages->Show(static_cast<int>(status));
     }
 }
 
 void TrimmingCommands::Transfer() {
     const CPoseData* trimPose = Slot(kTrimPoseSlot);
-    if (trimPose == nullptr || !m_c.state->Trimming() || !m_c.state->Connected()) {
+    if (trimPose == nullptr || !m_s.state->Trimming() || !m_s.state->Connected()) {
         return;
     }
     const TrimTable trims = TrimsFromTrimPose(*trimPose, *Project()->ServoTable());
-    auto run = RunProcedure(*m_c.session, {m_c.window, m_c.progress, nullptr},
+    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
                             [trims](SerialPort* port, LinkReporter& reporter) {
                                 return TransferTrimPose(RobotLink(port), trims, reporter);
                             });
@@ -137,16 +139,16 @@ void TrimmingCommands::Transfer() {
     }
     // The board stores these trims now; it works with them once trimming stops.
     if (run->result) {
-        m_c.session->SetTrims(trims);
+        m_s.session->SetTrims(trims);
     }
     ShowMessages(run->messages);
 }
 
 void TrimmingCommands::SaveTrimToFile() {
-    if (!m_c.state->Connected() || m_c.state->Trimming()) {
+    if (!m_s.state->Connected() || m_s.state->Trimming()) {
         return;
     }
-    auto run = RunProcedure(*m_c.session, {m_c.window, m_c.progress, nullptr},
+    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
                             [](SerialPort* port, LinkReporter& reporter) {
                                 return ReadBoardTrims(RobotLink(port), reporter);
                             });
@@ -158,31 +160,31 @@ void TrimmingCommands::SaveTrimToFile() {
         return;
     }
     // The board works with its stored trims after the reload: the editor's copy follows.
-    m_c.session->SetTrims(*run->result);
-    const std::optional<std::filesystem::path> path = m_c.choices->SaveFile(
-        m_c.window, Caption(caption::kMenuSaveTrimToFile), Project()->ProjectFolder(),
+    m_s.session->SetTrims(*run->result);
+    const std::optional<std::filesystem::path> path = m_s.choices->SaveFile(
+        m_s.window, Caption(caption::kMenuSaveTrimToFile), Project()->ProjectFolder(),
         FromBytes(std::string(kTrimPoseFileName)), TrimmingFileFilter());
     if (path && WriteTrimmingFile(*path, *run->result) != TrimmingFileStatus::Ok) {
-        m_c.messages->Show(Message{kMsgSaveTrimmingFailed, {}, {}, 0}, MessageIcon::None);
+        m_s.messages->Show(Message{kMsgSaveTrimmingFailed, {}, {}, 0}, MessageIcon::None);
     }
 }
 
 void TrimmingCommands::TransferTrimFromFile() {
-    if (!m_c.state->Connected() || m_c.state->Trimming()) {
+    if (!m_s.state->Connected() || m_s.state->Trimming()) {
         return;
     }
-    const std::optional<std::filesystem::path> path = m_c.choices->OpenFile(
-        m_c.window, Caption(caption::kMenuTransferTrimFromFile),
+    const std::optional<std::filesystem::path> path = m_s.choices->OpenFile(
+        m_s.window, Caption(caption::kMenuTransferTrimFromFile),
         LoadProjectDialogFolder(Project(), *m_c.settings), TrimmingFileFilter());
     if (!path) {
         return;
     }
     const TrimmingFileResult read = ReadTrimmingFileForTransfer(*path);
     if (read.status != TrimmingFileStatus::Ok) {
-        m_c.messages->Show(Message{kMsgLoadTrimmingFailed, {}, {}, 0}, MessageIcon::None);
+        m_s.messages->Show(Message{kMsgLoadTrimmingFailed, {}, {}, 0}, MessageIcon::None);
         return;
     }
-    auto run = RunProcedure(*m_c.session, {m_c.window, m_c.progress, nullptr},
+    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
                             [trims = read.trims](SerialPort* port, LinkReporter& reporter) {
                                 return TransferTrimTable(RobotLink(port), trims, reporter);
                             });
@@ -190,7 +192,7 @@ void TrimmingCommands::TransferTrimFromFile() {
         return;
     }
     if (run->result.trims) {
-        m_c.session->SetTrims(*run->result.trims);
+        m_s.session->SetTrims(*run->result.trims);
     }
     ShowMessages(run->messages);
 }

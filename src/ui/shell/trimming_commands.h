@@ -13,7 +13,6 @@
 // window refreshes its list, enabling and file tree. While trimming (mode 2) the list shows the
 // trim pose; an angle edit then moves the servo at once (the pose editor's angle field).
 
-#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,38 +25,27 @@
 #include "core/model/project_data.h"
 #include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
-
-class QProgressBar;
-class QWidget;
+#include "ui/shell/command_services.h"
 
 namespace zqx {
 
-class MessageSink;
-class RobotSession;
-class UserChoices;
-
-// What the commands work with; everything is the main window's and outlives the commands.
+// What the commands work with besides the services; everything is the main window's.
 struct TrimmingContext {
-    QWidget* window = nullptr;
-    QProgressBar* progress = nullptr;
-    MainState* state = nullptr;
+    CommandServices services;
     const std::unique_ptr<CProjectData>* project = nullptr;
     const std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;
     const CInitData* settings = nullptr;
-    RobotSession* session = nullptr;
-    MessageSink* messages = nullptr;
-    UserChoices* choices = nullptr;
     // The window's mode change (list, fields and enabling follow).
     std::function<void(EditMode mode)> changeMode;
     // The save questions for the marks given (Yes saves); false when the user cancelled.
     std::function<bool(std::uint32_t marks)> askSaveQuestions;
-    // List, property fields, enabling, info fields and file tree.
-    std::function<void()> refresh;
 };
 
 class TrimmingCommands {
 public:
     explicit TrimmingCommands(TrimmingContext context);
+    TrimmingCommands(const TrimmingCommands&) = delete;
+    TrimmingCommands& operator=(const TrimmingCommands&) = delete;
 
     // Runs Trimming (start or stop), SaveTrimming, TrimmingTransfer, TransferTrimFromFile or
     // SaveTrimToFile; false, doing nothing, for any other command.
@@ -76,6 +64,7 @@ private:
     void ShowMessages(const std::vector<LinkMessage>& messages);
 
     TrimmingContext m_c;
+    CommandServices& m_s = m_c.services;
 };
 
 }  // namespace zqx

@@ -107,8 +107,8 @@ TEST(MainCommandsTest, UsableCommandsFollowTheEnablingRules) {
         return std::set<std::string>(names.begin(), names.end());
     };
     EXPECT_EQ(usable(EditMode::PoseEditor, false),
-              with({"connect", "deleteFilename", "initPose", "savePose", "loadPose", "loadTC",
-                    "tempSave", "tempLoad"}));
+              with({"connect", "deleteFilename", "initPose", "mirrorPose", "savePose", "loadPose",
+                    "loadTC", "tempSave", "tempLoad"}));
     EXPECT_EQ(usable(EditMode::MotionEditor, true),
               with({"connect", "synch", "trimming", "transmission", "torqueOff", "torqueOn",
                     "transferTrimFromFile", "saveTrimToFile", "deleteFilename", "motionZoomIn",
