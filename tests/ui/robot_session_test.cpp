@@ -175,7 +175,7 @@ void RobotSessionTest::ticksSendNothingWhileAConnectRuns() {
     connect(&timer, &QTimer::timeout, [&] {
         const bool busy = session.Busy();
         const bool sent =
-            session.SendFromTick([](const RobotLink& link) { ServoMoveMulti(link, kTickMove); });
+            session.SendNow([](const RobotLink& link) { ServoMoveMulti(link, kTickMove); });
         ticks.push_back({busy, sent});
     });
     timer.start();
@@ -223,7 +223,7 @@ void RobotSessionTest::ticksSendNothingWhileAConnectRuns() {
 
     QVERIFY(session.Disconnect({}).has_value());
     QVERIFY(!session.Connected());
-    QVERIFY(!session.SendFromTick([](const RobotLink&) { QFAIL("sent while disconnected"); }));
+    QVERIFY(!session.SendNow([](const RobotLink&) { QFAIL("sent while disconnected"); }));
 }
 
 void RobotSessionTest::aNewConnectLetsTheOldPortGoFirst() {

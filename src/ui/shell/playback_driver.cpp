@@ -289,7 +289,7 @@ void PlaybackDriver::CarryOut(Player player, const PlaybackTickOutcome& outcome)
         std::vector<int> failed;
         // Refused while a procedure runs or with no port: the robot output of this tick is
         // skipped and the screen goes on.
-        m_session.SendFromTick(
+        m_session.SendNow(
             [&](const RobotLink& link) { failed = SendPlayback(link, outcome.sends); });
         ShowSendFailures(failed);
     }

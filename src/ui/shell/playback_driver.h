@@ -9,7 +9,7 @@
 // event runs one tick of the core (RunMotionTick, RunScenarioTick) and carries out what the
 // outcome says: the play time in the "Control" box, the cursor of the player's canvas
 // (MotionCursorMoved, ScenarioCursorMoved), the refresh of the servo list without change marks
-// (DisplaysUpdated), the sends to the robot through RobotSession::SendFromTick, the message and
+// (DisplaysUpdated), the sends to the robot through RobotSession::SendNow, the message and
 // the stop of the timer. A render once is a timer start with the stop request set: exactly one
 // tick runs, at the player's current time.
 //

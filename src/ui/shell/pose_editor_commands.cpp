@@ -62,7 +62,7 @@ bool PoseEditorCommands::SendWholePose(WholePoseKind kind, const CPoseData* pose
     RecordingReporter reporter;
     PoseSendStatus status = PoseSendStatus::SendFailed;
     const PoseSendInputs inputs = SendInputs(pose);
-    const bool ran = m_c.session->SendFromTick(
+    const bool ran = m_c.session->SendNow(
         [&](const RobotLink& link) { status = SendWholePoseOf(kind, link, inputs, reporter); });
     if (!ran) {
         m_c.messages->Show(kMsgServoTransferFailed);
@@ -80,7 +80,7 @@ bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands)
     }
     RecordingReporter reporter;
     bool sent = false;
-    const bool ran = m_c.session->SendFromTick(
+    const bool ran = m_c.session->SendNow(
         [&](const RobotLink& link) { sent = SendServoCommands(link, commands, reporter); });
     if (!ran || !sent) {
         m_c.messages->Show(kMsgServoTransferFailed);

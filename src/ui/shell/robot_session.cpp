@@ -223,7 +223,7 @@ bool RobotSession::Close() {
     return true;
 }
 
-bool RobotSession::SendFromTick(const std::function<void(const RobotLink& link)>& send) {
+bool RobotSession::SendNow(const std::function<void(const RobotLink& link)>& send) {
     if (m_busy || !m_port) {
         return false;
     }

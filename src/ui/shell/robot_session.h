@@ -14,9 +14,11 @@
 // while a procedure runs is refused. The port a procedure gets stays the session's: only the
 // session opens (a connect hands its port back in its result) and closes it, on the UI thread.
 //
-// Playback ticks send through SendFromTick() on the UI thread. While a procedure runs a tick is
-// refused and sends nothing, so a tick's frames never interleave with a procedure's exchange;
-// ProcedureStarted() and ProcedureFinished() let the players pause and resume their timers.
+// Sends that wait for no answer (a playback tick's frames, the pose editor's synchronised edits,
+// Transmission, Torque-on/off) go through SendNow() on the UI thread. While a procedure runs such
+// a send is refused and sends nothing, so its frames never interleave with a procedure's
+// exchange; ProcedureStarted() and ProcedureFinished() let the players pause and resume their
+// timers.
 
 #include <QObject>
 #include <QThreadPool>
@@ -95,10 +97,10 @@ public:
     // The last connect found a board of the wrong kind.
     bool WrongKind() const { return m_wrongKind; }
 
-    // --- Playback ticks ---
+    // --- Sends that wait for no answer ---
     // Runs `send` over a link on the robot port and the reverse table, on the calling (UI)
     // thread. Refused (false, nothing sent) while not connected or while a procedure runs.
-    bool SendFromTick(const std::function<void(const RobotLink& link)>& send);
+    bool SendNow(const std::function<void(const RobotLink& link)>& send);
 
 signals:
     void ProcedureStarted();
