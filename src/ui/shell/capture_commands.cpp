@@ -18,18 +18,19 @@ CaptureCommands::CaptureCommands(CaptureContext context) : m_context(std::move(c
 
 void CaptureCommands::ShowMessages(const std::vector<LinkMessage>& messages) {
     for (const LinkMessage& m : messages) {
-        m_context.messages->Show(m.number, std::vector<TextArg>(m.args.begin(), m.args.end()),
-                                 m.extra);
+        m_context.services.messages->Show(
+            m.number, std::vector<TextArg>(m.args.begin(), m.args.end()), m.extra);
     }
 }
 
 void CaptureCommands::Run(bool select) {
-    MainState& state = *m_context.state;
-    RobotSession& session = *m_context.session;
+    MainState& state = *m_context.services.state;
+    RobotSession& session = *m_context.services.session;
     if (session.Busy() || !CaptureAllowed(state, m_context.project(), m_context.currentPose())) {
         return;
     }
-    if (!AskSaveQuestions(state.Marks() & kMarkPose0, *m_context.messages, m_context.savePose)) {
+    if (!AskSaveQuestions(state.Marks() & kMarkPose0, *m_context.services.messages,
+                          m_context.savePose)) {
         return;
     }
     // The save may have replaced nothing, but look the objects up again after it.
@@ -39,7 +40,7 @@ void CaptureCommands::Run(bool select) {
         return;
     }
     const ReverseTable reverse = session.Reverse();
-    auto ping = RunProcedure(session, m_context.view(),
+    auto ping = RunProcedure(session, m_context.services.View(),
                              [&reverse](SerialPort* port, LinkReporter& reporter) {
                                  return CapturePing(RobotLink(port, reverse), reporter);
                              });
@@ -54,8 +55,8 @@ void CaptureCommands::Run(bool select) {
     if (select) {
         CaptureSelectionDialog dialog(
             CaptureSelectionRows(*project, pose, *m_context.editor, m_selection), m_selection,
-            m_context.window);
-        if (m_context.choices->Exec(dialog) != QDialog::Accepted) {
+            m_context.services.window);
+        if (m_context.services.choices->Exec(dialog) != QDialog::Accepted) {
             return;
         }
         selection = m_selection.RowFlags(static_cast<int>(project->ServoTable()->Size()));
@@ -63,7 +64,7 @@ void CaptureCommands::Run(bool select) {
     const CaptureInputs inputs =
         MakeCaptureInputs(*project, *pose, *m_context.editor, *m_context.catalogue, session.Trims(),
                           std::move(selection));
-    auto run = RunProcedure(session, m_context.view(),
+    auto run = RunProcedure(session, m_context.services.View(),
                             [&inputs, &reverse](SerialPort* port, LinkReporter& reporter) {
                                 return CaptureAngles(RobotLink(port, reverse), inputs, reporter);
                             });
@@ -71,7 +72,7 @@ void CaptureCommands::Run(bool select) {
         return;
     }
     ApplyCapturedPose(std::move(run->result), *pose, state);
-    m_context.refresh();
+    m_context.services.refresh();
     ShowMessages(run->messages);
 }
 

@@ -21,6 +21,7 @@
 #include "core/model/servo_catalogue.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
+#include "ui/shell/command_services.h"
 #include "ui/widgets/procedure_runner.h"
 
 class QWidget;
@@ -33,18 +34,12 @@ class UserChoices;
 
 // What the commands work on: the main window's objects, which outlive them.
 struct CaptureContext {
-    QWidget* window = nullptr;  // parent of the selection window
-    MainState* state = nullptr;
+    CommandServices services;  // the window is the selection window's parent
     PoseEditorState* editor = nullptr;
     const ServoCatalogue* catalogue = nullptr;
-    RobotSession* session = nullptr;
-    MessageSink* messages = nullptr;
-    UserChoices* choices = nullptr;
     std::function<CProjectData*()> project;   // the open project, or nullptr
     std::function<CPoseData*()> currentPose;  // the current slot's pose, or nullptr
     SaveItem savePose;                        // the save question's Yes
-    std::function<ProcedureView()> view;      // where a procedure shows its progress
-    std::function<void()> refresh;            // list, property fields and enabling
 };
 
 class CaptureCommands {

@@ -63,15 +63,9 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_poseEditor(new PoseEditorPane(m_playback)),
       m_motionEditor(new MotionEditorPane),
       m_scenarioEditor(new ScenarioEditorPane),
-      m_poseCommands({&m_state, &m_editor, &m_project, &m_poses, &m_settings, &m_catalogue,
-                      &m_messages, &m_choices, &m_session, m_poseEditor, this,
-                      [this] {
-                          RefreshServoList();
-                          RefreshServoProperties();
-                          ApplyEnabling();
-                      },
-                      [this] { RebuildFileTree(); },
-                      [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
+      m_poseCommands(PoseEditorContext{
+          Services(), &m_editor, &m_project, &m_poses, &m_settings, &m_catalogue, m_poseEditor,
+          [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
     // The connection box and the file tree on the left, the three editing panes on the right.
     auto* left = new QVBoxLayout;
     left->addWidget(m_connection);
@@ -128,22 +122,12 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
 
     CaptureContext capture;
-    capture.window = this;
-    capture.state = &m_state;
+    capture.services = Services();
     capture.editor = &m_editor;
     capture.catalogue = &m_catalogue;
-    capture.session = &m_session;
-    capture.messages = &m_messages;
-    capture.choices = &m_choices;
     capture.project = [this] { return m_project.get(); };
     capture.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
     capture.savePose = [this](SaveQuestion question) { return SaveItemForQuestion(question); };
-    capture.view = [this] { return View(); };
-    capture.refresh = [this] {
-        RefreshServoList();
-        RefreshServoProperties();
-        ApplyEnabling();
-    };
     m_capture = std::make_unique<CaptureCommands>(std::move(capture));
     m_playbackDriver = new PlaybackDriver(
         m_state, m_session, m_messages, *m_playback,
@@ -159,20 +143,7 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
     // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
 
-    // The trimming and mirror pose commands: what they use of the window, and its refresh.
-    CommandServices services;
-    services.window = this;
-    services.progress = m_connection->Progress();
-    services.state = &m_state;
-    services.session = &m_session;
-    services.messages = &m_messages;
-    services.choices = &m_choices;
-    services.refresh = [this] {
-        RefreshServoList();
-        RefreshServoProperties();
-        ApplyEnabling();
-        RebuildFileTree();
-    };
+    const CommandServices services = Services();
     TrimmingContext trimming;
     trimming.services = services;
     trimming.project = &m_project;
@@ -199,6 +170,23 @@ CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
     // A field that loses the focus while the widgets go reports an edit: nothing is left to
     // apply it to.
     disconnect(m_poseEditor, nullptr, this, nullptr);
+}
+
+CommandServices CZaziraDavaroZQX70Dlg::Services() {
+    CommandServices services;
+    services.window = this;
+    services.progress = m_connection->Progress();
+    services.state = &m_state;
+    services.session = &m_session;
+    services.messages = &m_messages;
+    services.choices = &m_choices;
+    services.refresh = [this] {
+        RefreshServoList();
+        RefreshServoProperties();
+        ApplyEnabling();
+    };
+    services.rebuildTree = [this] { RebuildFileTree(); };
+    return services;
 }
 
 CPoseData* CZaziraDavaroZQX70Dlg::PoseSlot(int slot) const {
@@ -625,7 +613,7 @@ bool CZaziraDavaroZQX70Dlg::SaveSettings() {
 // ---- robot ---------------------------------------------------------------------------------
 
 ProcedureView CZaziraDavaroZQX70Dlg::View() {
-    return {this, m_connection->Progress(), nullptr};
+    return Services().View();
 }
 
 void CZaziraDavaroZQX70Dlg::ShowLinkMessages(const std::vector<LinkMessage>& messages) {

@@ -139,6 +139,8 @@ private:
     void Disconnect();
     void RobotProperty();
     ProcedureView View();
+    // What the command objects use of the window (made before them: the panes exist by then).
+    CommandServices Services();
     void ShowLinkMessages(const std::vector<LinkMessage>& messages);
 
     // Help.

@@ -21,7 +21,7 @@ PoseEditorCommands::PoseEditorCommands(const PoseEditorContext& context)
     : m_c(context), m_beep([] { QApplication::beep(); }) {}
 
 CPoseData* PoseEditorCommands::CurrentPose() const {
-    const int slot = m_c.state->PoseSlot();
+    const int slot = m_c.services.state->PoseSlot();
     if (slot < 0 || slot >= kPoseSlotCount) {
         return nullptr;
     }
@@ -29,30 +29,31 @@ CPoseData* PoseEditorCommands::CurrentPose() const {
 }
 
 void PoseEditorCommands::SetCurrentPose(CPoseData&& pose) {
-    (*m_c.poses)[static_cast<std::size_t>(m_c.state->PoseSlot())] =
+    (*m_c.poses)[static_cast<std::size_t>(m_c.services.state->PoseSlot())] =
         std::make_unique<CPoseData>(std::move(pose));
 }
 
 bool PoseEditorCommands::AskPoseSaveQuestion() {
-    return AskSaveQuestions(m_c.state->Marks() & kMarkPose0, *m_c.messages, [this](SaveQuestion) {
-        return m_c.saveItem(SavedItem::Pose((*m_c.poses)[0].get(), 0));
-    });
+    return AskSaveQuestions(
+        m_c.services.state->Marks() & kMarkPose0, *m_c.services.messages,
+        [this](SaveQuestion) { return m_c.saveItem(SavedItem::Pose((*m_c.poses)[0].get(), 0)); });
 }
 
 std::optional<std::filesystem::path> PoseEditorCommands::ChoosePoseFile(int titleCaption) {
-    return m_c.choices->OpenFile(m_c.window, Caption(titleCaption), Project()->PoseFolder(),
-                                 QtFileFilter(LoadCaption(caption::kPoseFileFilter)));
+    return m_c.services.choices->OpenFile(m_c.services.window, Caption(titleCaption),
+                                          Project()->PoseFolder(),
+                                          QtFileFilter(LoadCaption(caption::kPoseFileFilter)));
 }
 
 void PoseEditorCommands::SetPoseMark() {
-    m_c.state->SetMark(m_c.state->CurrentPoseMark());
+    m_c.services.state->SetMark(m_c.services.state->CurrentPoseMark());
 }
 
 PoseSendInputs PoseEditorCommands::SendInputs(const CPoseData* pose) const {
     PoseSendInputs inputs;
     inputs.servos = Project()->ServoTable();
     inputs.pose = pose;
-    inputs.trims = m_c.session->Trims();
+    inputs.trims = m_c.services.session->Trims();
     inputs.servoTime = Project()->ServoTime;
     inputs.torqueFlags = m_c.editor->torqueFlags;
     return inputs;
@@ -62,14 +63,14 @@ bool PoseEditorCommands::SendWholePose(WholePoseKind kind, const CPoseData* pose
     RecordingReporter reporter;
     PoseSendStatus status = PoseSendStatus::SendFailed;
     const PoseSendInputs inputs = SendInputs(pose);
-    const bool ran = m_c.session->SendNow(
+    const bool ran = m_c.services.session->SendNow(
         [&](const RobotLink& link) { status = SendWholePoseOf(kind, link, inputs, reporter); });
     if (!ran) {
-        m_c.messages->Show(kMsgServoTransferFailed);
+        m_c.services.messages->Show(kMsgServoTransferFailed);
         return false;
     }
     for (const LinkMessage& m : reporter.Messages()) {
-        m_c.messages->Show(m.number, {}, m.extra);
+        m_c.services.messages->Show(m.number, {}, m.extra);
     }
     return status == PoseSendStatus::Sent;
 }
@@ -80,10 +81,10 @@ bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands)
     }
     RecordingReporter reporter;
     bool sent = false;
-    const bool ran = m_c.session->SendNow(
+    const bool ran = m_c.services.session->SendNow(
         [&](const RobotLink& link) { sent = SendServoCommands(link, commands, reporter); });
     if (!ran || !sent) {
-        m_c.messages->Show(kMsgServoTransferFailed);
+        m_c.services.messages->Show(kMsgServoTransferFailed);
     }
     return ran && sent;
 }
@@ -91,7 +92,7 @@ bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands)
 void PoseEditorCommands::ShowRefusal(int caption) {
     Message message;
     message.caption = caption;
-    m_c.messages->Show(message);
+    m_c.services.messages->Show(message);
 }
 
 // ---- whole poses -----------------------------------------------------------------------------
@@ -101,20 +102,20 @@ void PoseEditorCommands::Transmission() {
         return;
     }
     SendWholePose(WholePoseKind::Transmission, CurrentPose());
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::Synch() {
     if (Project() == nullptr) {
         return;
     }
-    if (m_c.state->Synchronised()) {
-        m_c.state->SetSynchronised(false);
+    if (m_c.services.state->Synchronised()) {
+        m_c.services.state->SetSynchronised(false);
     } else if (CurrentPose() != nullptr && SendWholePose(WholePoseKind::SynchOn, CurrentPose())) {
         // The robot follows the edits only once it holds the whole pose.
-        m_c.state->SetSynchronised(true);
+        m_c.services.state->SetSynchronised(true);
     }
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::InitPose() {
@@ -122,17 +123,18 @@ void PoseEditorCommands::InitPose() {
     if (Project() == nullptr || pose == nullptr || Project()->ServoTable() == nullptr) {
         return;
     }
-    if (m_c.messages->Ask(kMsgInitPoseQuestion, QuestionButtons::YesNoCancel) != Answer::Yes ||
+    if (m_c.services.messages->Ask(kMsgInitPoseQuestion, QuestionButtons::YesNoCancel) !=
+            Answer::Yes ||
         !AskPoseSaveQuestion()) {
         return;
     }
     pose = CurrentPose();
     ResetPoseToServoTable(*pose, *Project()->ServoTable());
-    if (m_c.state->Synchronised()) {
+    if (m_c.services.state->Synchronised()) {
         SendWholePose(WholePoseKind::InitPose, pose);
     }
     SetPoseMark();
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 // ---- files -----------------------------------------------------------------------------------
@@ -141,8 +143,8 @@ void PoseEditorCommands::SavePose() {
     if (Project() == nullptr || CurrentPose() == nullptr) {
         return;
     }
-    m_c.saveItem(SavedItem::Pose(CurrentPose(), m_c.state->PoseSlot()));
-    m_c.refresh();
+    m_c.saveItem(SavedItem::Pose(CurrentPose(), m_c.services.state->PoseSlot()));
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::LoadPose() {
@@ -159,14 +161,14 @@ void PoseEditorCommands::LoadPose() {
         return;
     }
     if (!read.Ok()) {
-        m_c.messages->Show(read.message);
+        m_c.services.messages->Show(read.message);
         return;
     }
     SetCurrentPose(std::move(read.pose));
-    m_c.state->SetCorrectedNoticeShown(false);
-    m_c.state->ClearMark(kMarkPose0);
-    m_c.rebuildTree();
-    m_c.refresh();
+    m_c.services.state->SetCorrectedNoticeShown(false);
+    m_c.services.state->ClearMark(kMarkPose0);
+    m_c.services.rebuildTree();
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::TempSave() {
@@ -174,7 +176,7 @@ void PoseEditorCommands::TempSave() {
         return;
     }
     if (const int message = SaveTempPose(*CurrentPose()); message != 0) {
-        m_c.messages->Show(message);
+        m_c.services.messages->Show(message);
     }
 }
 
@@ -184,11 +186,11 @@ void PoseEditorCommands::TempLoad() {
     }
     PoseFileRead read = ReadEditorPose(TempPosePath());
     if (!read.Ok()) {
-        m_c.messages->Show(read.message);
+        m_c.services.messages->Show(read.message);
         return;
     }
     SetCurrentPose(std::move(read.pose));
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::LoadTC() {
@@ -202,22 +204,23 @@ void PoseEditorCommands::LoadTC() {
     }
     const PoseFileRead read = ReadEditorPose(*path);
     if (!read.Ok()) {
-        m_c.messages->Show(read.message);
+        m_c.services.messages->Show(read.message);
         return;
     }
     if (CopyTorqueAndCompliance(read.pose, *pose)) {
         SetPoseMark();
     }
-    if (m_c.state->Synchronised()) {
-        SendCommands(BuildLoadTcCommands(*Project()->ServoTable(), *pose, m_c.session->Trims()));
+    if (m_c.services.state->Synchronised()) {
+        SendCommands(
+            BuildLoadTcCommands(*Project()->ServoTable(), *pose, m_c.services.session->Trims()));
     }
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 // ---- torque ----------------------------------------------------------------------------------
 
 void PoseEditorCommands::TorqueAll(bool on) {
-    if (Project() == nullptr || !m_c.session->Connected()) {
+    if (Project() == nullptr || !m_c.services.session->Connected()) {
         return;
     }
     const CServoTable* servos = Project()->ServoTable();
@@ -225,9 +228,9 @@ void PoseEditorCommands::TorqueAll(bool on) {
                              static_cast<std::size_t>(Project()->Groups.Count()));
     SendCommands({TorqueAllCommand(on)});
     m_c.pane->ShowGroups(Project(), *m_c.editor);
-    m_c.refresh();
+    m_c.services.refresh();
     const CServoParamData* selected =
-        servos != nullptr ? servos->Get(m_c.state->SelectedServoRow()) : nullptr;
+        servos != nullptr ? servos->Get(m_c.services.state->SelectedServoRow()) : nullptr;
     if (on && selected != nullptr) {
         m_c.pane->SelectGroup(GroupComboIndexOfServo(Project()->Groups, selected->Id, true));
     }
@@ -241,11 +244,11 @@ void PoseEditorCommands::EditServoField(ServoField field, int step, const ServoF
         return;
     }
     PoseEditContext context;
-    context.row = m_c.state->SelectedServoRow();
-    context.trimming = m_c.state->Trimming();
-    context.synchronised = m_c.state->Synchronised();
+    context.row = m_c.services.state->SelectedServoRow();
+    context.trimming = m_c.services.state->Trimming();
+    context.synchronised = m_c.services.state->Synchronised();
     context.spinStep = m_c.settings->SpinStep();
-    context.trims = m_c.session->Trims();
+    context.trims = m_c.services.session->Trims();
     if (const CServoParamData* servo = Project()->ServoTable()->Get(context.row)) {
         context.maxTorqueLimit = MaxTorqueFieldLimit(*servo, *m_c.catalogue);
     }
@@ -258,11 +261,11 @@ void PoseEditorCommands::EditServoField(ServoField field, int step, const ServoF
         SetPoseMark();
     }
     if (out.projectChanged) {
-        m_c.state->SetMark(kMarkProject);
+        m_c.services.state->SetMark(kMarkProject);
     }
     SendCommands(out.sends);
     // The list, and the fields as the pose now holds them (out.fields).
-    m_c.refresh();
+    m_c.services.refresh();
 }
 
 void PoseEditorCommands::EditCaptureThreshold(const QString& text, int step) {
@@ -276,7 +279,7 @@ void PoseEditorCommands::EditCaptureThreshold(const QString& text, int step) {
     }
     Project()->CaptureSetting = edit.captureSetting;
     if (edit.changed) {
-        m_c.state->SetMark(kMarkProject);
+        m_c.services.state->SetMark(kMarkProject);
     }
     m_c.pane->ShowCaptureThreshold(edit.field.text);
 }

@@ -30,6 +30,7 @@
 #include "core/model/servo_catalogue.h"
 #include "core/shell/item_save.h"
 #include "core/shell/main_state.h"
+#include "ui/shell/command_services.h"
 
 class QWidget;
 
@@ -42,21 +43,13 @@ class UserChoices;
 
 // What the commands work on: the main window's objects, and its refresh and save steps.
 struct PoseEditorContext {
-    MainState* state = nullptr;
+    CommandServices services;
     PoseEditorState* editor = nullptr;
     std::unique_ptr<CProjectData>* project = nullptr;
     std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;
     CInitData* settings = nullptr;
     ServoCatalogue* catalogue = nullptr;
-    MessageSink* messages = nullptr;
-    UserChoices* choices = nullptr;
-    RobotSession* session = nullptr;
     PoseEditorPane* pane = nullptr;
-    QWidget* window = nullptr;  // the dialogs' parent
-    // The servo list, the property fields and the enabling rules shown anew.
-    std::function<void()> refresh;
-    // The file tree made anew.
-    std::function<void()> rebuildTree;
     // The save of an item with its dialog (true when written; the tree is rebuilt then).
     std::function<bool(const SavedItem& item)> saveItem;
 };

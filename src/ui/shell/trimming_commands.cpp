@@ -58,6 +58,7 @@ bool TrimmingCommands::Run(Command command) {
     }
     m_s.progress->setValue(0);
     m_s.refresh();
+    m_s.rebuildTree();
     return true;
 }
 
@@ -81,7 +82,7 @@ void TrimmingCommands::Start() {
     }
     m_c.changeMode(EditMode::Trimming);
     auto run = RunProcedure(
-        *m_s.session, {m_s.window, m_s.progress, nullptr},
+        *m_s.session, m_s.View(),
         [servos, reverse = m_s.session->Reverse(), servoTime = Project()->ServoTime](
             SerialPort* port, LinkReporter& reporter) {
             return StartTrimming(RobotLink(port, reverse), servos, servoTime, reporter);
@@ -104,10 +105,9 @@ void TrimmingCommands::Start() {
 
 void TrimmingCommands::Stop() {
     m_c.changeMode(EditMode::PoseEditor);
-    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
-                            [](SerialPort* port, LinkReporter& reporter) {
-                                return StopTrimming(RobotLink(port), reporter);
-                            });
+    auto run = RunProcedure(*m_s.session, m_s.View(), [](SerialPort* port, LinkReporter& reporter) {
+        return StopTrimming(RobotLink(port), reporter);
+    });
     if (run.has_value()) {
         ShowMessages(run->messages);
     }
@@ -130,10 +130,10 @@ void TrimmingCommands::Transfer() {
         return;
     }
     const TrimTable trims = TrimsFromTrimPose(*trimPose, *Project()->ServoTable());
-    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
-                            [trims](SerialPort* port, LinkReporter& reporter) {
-                                return TransferTrimPose(RobotLink(port), trims, reporter);
-                            });
+    auto run =
+        RunProcedure(*m_s.session, m_s.View(), [trims](SerialPort* port, LinkReporter& reporter) {
+            return TransferTrimPose(RobotLink(port), trims, reporter);
+        });
     if (!run.has_value()) {
         return;
     }
@@ -148,10 +148,9 @@ void TrimmingCommands::SaveTrimToFile() {
     if (!m_s.state->Connected() || m_s.state->Trimming()) {
         return;
     }
-    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
-                            [](SerialPort* port, LinkReporter& reporter) {
-                                return ReadBoardTrims(RobotLink(port), reporter);
-                            });
+    auto run = RunProcedure(*m_s.session, m_s.View(), [](SerialPort* port, LinkReporter& reporter) {
+        return ReadBoardTrims(RobotLink(port), reporter);
+    });
     if (!run.has_value()) {
         return;
     }
@@ -184,7 +183,7 @@ void TrimmingCommands::TransferTrimFromFile() {
         m_s.messages->Show(Message{kMsgLoadTrimmingFailed, {}, {}, 0}, MessageIcon::None);
         return;
     }
-    auto run = RunProcedure(*m_s.session, {m_s.window, m_s.progress, nullptr},
+    auto run = RunProcedure(*m_s.session, m_s.View(),
                             [trims = read.trims](SerialPort* port, LinkReporter& reporter) {
                                 return TransferTrimTable(RobotLink(port), trims, reporter);
                             });
