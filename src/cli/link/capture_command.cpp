@@ -135,8 +135,7 @@ int RunCaptureCommand(std::span<const std::string> args, const RobotProcedurePor
     std::string problem;
     const std::optional<CaptureArgs> parsed = ParseArgs(args, problem);
     if (!parsed) {
-        err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << kUsage;
-        return static_cast<int>(RobotExit::Usage);
+        return UsageError(err, problem, kUsage);
     }
     std::optional<LoadedProject> loaded = ReadProjectArg(parsed->project, err);
     if (!loaded) {

@@ -168,10 +168,7 @@ int SendWholePoseCommand(WholePoseKind kind, LoadedProject& loaded, const std::s
 
 int RunPoseCommand(std::string_view command, std::span<const std::string> args,
                    const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
-    auto usage = [&err](const std::string& problem) {
-        err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << kUsage;
-        return ExitOf(RobotExit::Usage);
-    };
+    auto usage = [&err](const std::string& problem) { return UsageError(err, problem, kUsage); };
     if (command == "torque-all") {
         const std::optional<int> on = args.size() == 1 ? ParseOnOff(args[0]) : std::nullopt;
         if (!on) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/link/robot_command.h"
 #include "core/base/message_numbers.h"
 #include "core/base/program_folder.h"
 #include "core/link/robot_port.h"
@@ -69,6 +70,11 @@ std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporte
         reporter.Message({kMsgConnectFailed, {}});
     }
     return serial;
+}
+
+int UsageError(std::ostream& err, std::string_view problem, std::string_view usage) {
+    err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << usage;
+    return static_cast<int>(RobotExit::Usage);
 }
 
 ServoCatalogue ProgramCatalogue() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/link/link_procedure.h"
 #include "core/link/port_names.h"
@@ -56,6 +57,10 @@ struct RobotProcedurePort {
 // The procedure's port; nothing, with the message that connecting failed, when it cannot be
 // opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter);
+
+// Prints the problem of a command's arguments and the command's usage lines (`usage`) on err,
+// and gives the exit status of a usage error.
+int UsageError(std::ostream& err, std::string_view problem, std::string_view usage);
 
 // The servo type catalogue of the program folder.
 ServoCatalogue ProgramCatalogue();

@@ -171,8 +171,7 @@ int RunRobotPlay(std::span<const std::string> args, const RobotProcedurePort& po
     std::string problem;
     const std::optional<PlayArgs> parsed = ParseArgs(args, problem);
     if (!parsed) {
-        err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << kUsage;
-        return static_cast<int>(RobotExit::Usage);
+        return UsageError(err, problem, kUsage);
     }
     std::optional<LoadedProject> loaded = ReadProjectArg(parsed->project, err);
     if (!loaded) {

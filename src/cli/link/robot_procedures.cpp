@@ -180,10 +180,7 @@ std::string_view RobotProcedureUsageText() {
 
 int RunRobotProcedure(std::string_view command, std::span<const std::string> args,
                       const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
-    auto usage = [&err](const std::string& problem) {
-        err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << kUsage;
-        return static_cast<int>(RobotExit::Usage);
-    };
+    auto usage = [&err](const std::string& problem) { return UsageError(err, problem, kUsage); };
     if (command == "info") {
         if (!args.empty()) {
             return usage("info takes no arguments");

@@ -166,10 +166,10 @@ int RunTrimProcedure(std::string_view sub, std::span<const std::string> args,
                      const RobotProcedurePort& port, std::ostream& out, std::ostream& err) {
     const std::size_t wanted = sub == "stop" ? 0 : sub == "transfer" ? 2 : 1;
     if (args.size() != wanted) {
-        err << "zqx70: trims " << sub << " takes " << wanted << " argument"
-            << (wanted == 1 ? "" : "s") << "\nusage: zqx70 [--lang ja|en] robot ...\n"
-            << kUsage;
-        return Exit(RobotExit::Usage);
+        return UsageError(err,
+                          "trims " + std::string(sub) + " takes " + std::to_string(wanted) +
+                              " argument" + (wanted == 1 ? "" : "s"),
+                          kUsage);
     }
     if (sub == "stop") {
         return Stop(port, out);

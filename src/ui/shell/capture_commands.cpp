@@ -23,10 +23,19 @@ void CaptureCommands::ShowMessages(const std::vector<LinkMessage>& messages) {
     }
 }
 
-void CaptureCommands::Run(bool select) {
+bool CaptureCommands::Run(Command command) {
+    if (command != Command::Capture && command != Command::SelectCapture) {
+        return false;
+    }
+    RunCapture(command == Command::SelectCapture);
+    return true;
+}
+
+void CaptureCommands::RunCapture(bool select) {
     MainState& state = *m_context.services.state;
     RobotSession& session = *m_context.services.session;
-    if (session.Busy() || !CaptureAllowed(state, m_context.project(), m_context.currentPose())) {
+    if (session.Busy() ||
+        !CaptureAllowed(state, m_context.services.Project(), m_context.services.CurrentPose())) {
         return;
     }
     if (!AskSaveQuestions(state.Marks() & kMarkPose0, *m_context.services.messages,
@@ -34,8 +43,8 @@ void CaptureCommands::Run(bool select) {
         return;
     }
     // The save may have replaced nothing, but look the objects up again after it.
-    CProjectData* project = m_context.project();
-    CPoseData* pose = m_context.currentPose();
+    CProjectData* project = m_context.services.Project();
+    CPoseData* pose = m_context.services.CurrentPose();
     if (!CaptureAllowed(state, project, pose)) {
         return;
     }
@@ -54,16 +63,16 @@ void CaptureCommands::Run(bool select) {
     std::optional<std::vector<bool>> selection;
     if (select) {
         CaptureSelectionDialog dialog(
-            CaptureSelectionRows(*project, pose, *m_context.editor, m_selection), m_selection,
-            m_context.services.window);
+            CaptureSelectionRows(*project, pose, *m_context.services.editor, m_selection),
+            m_selection, m_context.services.window);
         if (m_context.services.choices->Exec(dialog) != QDialog::Accepted) {
             return;
         }
         selection = m_selection.RowFlags(static_cast<int>(project->ServoTable()->Size()));
     }
     const CaptureInputs inputs =
-        MakeCaptureInputs(*project, *pose, *m_context.editor, *m_context.catalogue, session.Trims(),
-                          std::move(selection));
+        MakeCaptureInputs(*project, *pose, *m_context.services.editor, *m_context.catalogue,
+                          session.Trims(), std::move(selection));
     auto run = RunProcedure(session, m_context.services.View(),
                             [&inputs, &reverse](SerialPort* port, LinkReporter& reporter) {
                                 return CaptureAngles(RobotLink(port, reverse), inputs, reporter);

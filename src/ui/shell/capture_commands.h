@@ -19,6 +19,7 @@
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
+#include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
 #include "ui/shell/command_services.h"
@@ -35,24 +36,21 @@ class UserChoices;
 // What the commands work on: the main window's objects, which outlive them.
 struct CaptureContext {
     CommandServices services;  // the window is the selection window's parent
-    PoseEditorState* editor = nullptr;
     const ServoCatalogue* catalogue = nullptr;
-    std::function<CProjectData*()> project;   // the open project, or nullptr
-    std::function<CPoseData*()> currentPose;  // the current slot's pose, or nullptr
-    SaveItem savePose;                        // the save question's Yes
+    SaveItem savePose;  // the save question's Yes
 };
 
 class CaptureCommands {
 public:
     explicit CaptureCommands(CaptureContext context);
 
-    void Capture() { Run(false); }
-    void SelectCapture() { Run(true); }
+    // Runs Capture or Select Capture; false, doing nothing, for any other command.
+    bool Run(Command command);
 
     const CaptureSelection& Selection() const { return m_selection; }
 
 private:
-    void Run(bool select);
+    void RunCapture(bool select);
     void ShowMessages(const std::vector<LinkMessage>& messages);
 
     CaptureContext m_context;

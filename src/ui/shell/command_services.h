@@ -2,13 +2,18 @@
 
 // What the main window's command objects (pose editor, capture, trimming, mirror pose) work
 // with: the window (parent of their dialogs, blocked while a procedure runs), its progress bar,
-// the main state, the robot session, the message and choice interfaces, and the window's two
-// refreshes after a command: the pose editor's view (servo list, property fields, enabling) and
-// the file tree. Everything is the window's and outlives the commands; the main window makes one
-// for all of them.
+// the main state, the robot session, the message and choice interfaces, the open project with
+// its four pose slots and the pose editor's run-time state, and the window's two refreshes after
+// a command: the pose editor's view (servo list, property fields, enabling) and the file tree.
+// Everything is the window's and outlives the commands; the main window makes one for all of
+// them.
 
+#include <array>
 #include <functional>
+#include <memory>
 
+#include "core/link/pose_send.h"
+#include "core/shell/main_state.h"
 #include "ui/widgets/procedure_runner.h"
 
 class QProgressBar;
@@ -16,10 +21,12 @@ class QWidget;
 
 namespace zqx {
 
-class MainState;
+class CPoseData;
+class CProjectData;
 class MessageSink;
 class RobotSession;
 class UserChoices;
+struct PoseEditorState;
 
 struct CommandServices {
     QWidget* window = nullptr;
@@ -28,11 +35,26 @@ struct CommandServices {
     RobotSession* session = nullptr;
     MessageSink* messages = nullptr;
     UserChoices* choices = nullptr;
+    std::unique_ptr<CProjectData>* project = nullptr;                         // the open project
+    std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;  // slots 0..3
+    PoseEditorState* editor = nullptr;                                        // torque flags, boxes
     std::function<void()> refresh;      // servo list, property fields and enabling
     std::function<void()> rebuildTree;  // the file tree made anew
 
     // Where a procedure of a command shows itself: the window and its progress bar.
     ProcedureView View() const { return {window, progress, nullptr}; }
+    // The open project, or nullptr.
+    CProjectData* Project() const;
+    // The pose of slot 0..3, or nullptr.
+    CPoseData* PoseSlot(int slot) const;
+    // The pose of the current slot (the editing mode's), or nullptr.
+    CPoseData* CurrentPose() const;
 };
+
+// Sends `pose` whole as `kind` says, through the session on the UI thread (the send waits for no
+// answer), with the project's servo table and servo time, the board's trims and the pose
+// editor's torque flags; message 68 when it cannot go out, and the send's own messages. True
+// when it was sent.
+bool SendWholePose(const CommandServices& services, WholePoseKind kind, const CPoseData& pose);
 
 }  // namespace zqx

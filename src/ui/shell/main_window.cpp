@@ -63,9 +63,9 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_poseEditor(new PoseEditorPane(m_playback)),
       m_motionEditor(new MotionEditorPane),
       m_scenarioEditor(new ScenarioEditorPane),
-      m_poseCommands(PoseEditorContext{
-          Services(), &m_editor, &m_project, &m_poses, &m_settings, &m_catalogue, m_poseEditor,
-          [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
+      m_poseCommands(
+          PoseEditorContext{Services(), &m_settings, &m_catalogue, m_poseEditor,
+                            [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
     // The connection box and the file tree on the left, the three editing panes on the right.
     auto* left = new QVBoxLayout;
     left->addWidget(m_connection);
@@ -121,14 +121,10 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
 
-    CaptureContext capture;
-    capture.services = Services();
-    capture.editor = &m_editor;
-    capture.catalogue = &m_catalogue;
-    capture.project = [this] { return m_project.get(); };
-    capture.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
-    capture.savePose = [this](SaveQuestion question) { return SaveItemForQuestion(question); };
-    m_capture = std::make_unique<CaptureCommands>(std::move(capture));
+    const CommandServices services = Services();
+    m_capture = std::make_unique<CaptureCommands>(
+        CaptureContext{services, &m_catalogue,
+                       [this](SaveQuestion question) { return SaveItemForQuestion(question); }});
     m_playbackDriver = new PlaybackDriver(
         m_state, m_session, m_messages, *m_playback,
         [this] {
@@ -143,11 +139,8 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
     // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
 
-    const CommandServices services = Services();
     TrimmingContext trimming;
     trimming.services = services;
-    trimming.project = &m_project;
-    trimming.poses = &m_poses;
     trimming.settings = &m_settings;
     trimming.changeMode = [this](EditMode mode) { ChangeMode(mode); };
     trimming.askSaveQuestions = [this](std::uint32_t marks) {
@@ -157,12 +150,7 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     };
     m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
 
-    MirrorPoseCommand::Context mirror;
-    mirror.services = services;
-    mirror.project = [this] { return m_project.get(); };
-    mirror.currentPose = [this] { return PoseSlot(m_state.PoseSlot()); };
-    mirror.torqueFlags = [this] { return m_editor.torqueFlags; };
-    m_mirrorPose = std::make_unique<MirrorPoseCommand>(std::move(mirror));
+    m_mirrorPose = std::make_unique<MirrorPoseCommand>(services);
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -180,6 +168,9 @@ CommandServices CZaziraDavaroZQX70Dlg::Services() {
     services.session = &m_session;
     services.messages = &m_messages;
     services.choices = &m_choices;
+    services.project = &m_project;
+    services.poses = &m_poses;
+    services.editor = &m_editor;
     services.refresh = [this] {
         RefreshServoList();
         RefreshServoProperties();
@@ -235,7 +226,9 @@ void CZaziraDavaroZQX70Dlg::OnTimer100() {
 // ---- routing -------------------------------------------------------------------------------
 
 void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
-    if (m_session.Busy() || m_playbackDriver->RunCommand(command)) {
+    // Each area's command object runs its own commands and passes on the others.
+    if (m_session.Busy() || m_playbackDriver->RunCommand(command) || m_poseCommands.Run(command) ||
+        m_capture->Run(command) || m_trimming->Run(command) || m_mirrorPose->Run(command)) {
         return;
     }
     switch (command) {
@@ -272,55 +265,9 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
         case Command::DeleteFilename:
             DeleteFilename();
             return;
-        case Command::Capture:
-            m_capture->Capture();
-            return;
-        case Command::SelectCapture:
-            m_capture->SelectCapture();
-            return;
-        case Command::Synch:
-            m_poseCommands.Synch();
-            return;
-        case Command::Transmission:
-            m_poseCommands.Transmission();
-            return;
-        case Command::InitPose:
-            m_poseCommands.InitPose();
-            return;
-        case Command::SavePose:
-            m_poseCommands.SavePose();
-            return;
-        case Command::LoadPose:
-            m_poseCommands.LoadPose();
-            return;
-        case Command::LoadTC:
-            m_poseCommands.LoadTC();
-            return;
-        case Command::TempSave:
-            m_poseCommands.TempSave();
-            return;
-        case Command::TempLoad:
-            m_poseCommands.TempLoad();
-            return;
-        case Command::TorqueOn:
-            m_poseCommands.TorqueAll(true);
-            return;
-        case Command::TorqueOff:
-            m_poseCommands.TorqueAll(false);
-            return;
-        case Command::Trimming:
-        case Command::SaveTrimming:
-        case Command::TrimmingTransfer:
-        case Command::TransferTrimFromFile:
-        case Command::SaveTrimToFile:
-            m_trimming->Run(command);
-            return;
-        case Command::MirrorPose:
-            m_mirrorPose->Run();
-            return;
         default:
-            // The configuration windows, trimming, the pose editor's commands, playback and the
-            // motion and scenario editing commands come with their windows and panes.
+            // The configuration windows and the motion and scenario editing commands come with
+            // their windows and panes.
             return;
     }
 }

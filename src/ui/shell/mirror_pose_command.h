@@ -8,38 +8,24 @@
 // trims), so it follows the edit as it follows every other. A mirror that changes no angle, or
 // that the rules refuse (a servo of the table missing from the pose), changes nothing.
 
-#include <functional>
-#include <vector>
-
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
+#include "core/shell/main_commands.h"
 #include "ui/shell/command_services.h"
 
 namespace zqx {
 
 class MirrorPoseCommand {
 public:
-    struct Context {
-        CommandServices services;
-        // The open project (nullptr without one) and the pose of the current slot.
-        std::function<CProjectData*()> project;
-        std::function<CPoseData*()> currentPose;
-        // The torque flags of the servo rows (whole-pose sends switch each servo's torque).
-        std::function<std::vector<int>()> torqueFlags;
-    };
-
-    explicit MirrorPoseCommand(Context context) : m_c(std::move(context)) {}
+    explicit MirrorPoseCommand(CommandServices services) : m_s(std::move(services)) {}
     MirrorPoseCommand(const MirrorPoseCommand&) = delete;
     MirrorPoseCommand& operator=(const MirrorPoseCommand&) = delete;
 
-    // Runs the command; true when the pose was mirrored.
-    bool Run();
+    // Runs Mirror Pose; false, doing nothing, for any other command.
+    bool Run(Command command);
 
 private:
-    void SendWholePose(const CProjectData& project, const CPoseData& pose);
-
-    Context m_c;
-    CommandServices& m_s = m_c.services;
+    CommandServices m_s;
 };
 
 }  // namespace zqx

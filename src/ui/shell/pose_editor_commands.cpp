@@ -20,23 +20,53 @@ namespace zqx {
 PoseEditorCommands::PoseEditorCommands(const PoseEditorContext& context)
     : m_c(context), m_beep([] { QApplication::beep(); }) {}
 
-CPoseData* PoseEditorCommands::CurrentPose() const {
-    const int slot = m_c.services.state->PoseSlot();
-    if (slot < 0 || slot >= kPoseSlotCount) {
-        return nullptr;
+bool PoseEditorCommands::Run(Command command) {
+    switch (command) {
+        case Command::Synch:
+            Synch();
+            return true;
+        case Command::Transmission:
+            Transmission();
+            return true;
+        case Command::InitPose:
+            InitPose();
+            return true;
+        case Command::SavePose:
+            SavePose();
+            return true;
+        case Command::LoadPose:
+            LoadPose();
+            return true;
+        case Command::LoadTC:
+            LoadTC();
+            return true;
+        case Command::TempSave:
+            TempSave();
+            return true;
+        case Command::TempLoad:
+            TempLoad();
+            return true;
+        case Command::TorqueOn:
+            TorqueAll(true);
+            return true;
+        case Command::TorqueOff:
+            TorqueAll(false);
+            return true;
+        default:
+            return false;
     }
-    return (*m_c.poses)[static_cast<std::size_t>(slot)].get();
 }
 
 void PoseEditorCommands::SetCurrentPose(CPoseData&& pose) {
-    (*m_c.poses)[static_cast<std::size_t>(m_c.services.state->PoseSlot())] =
+    (*m_c.services.poses)[static_cast<std::size_t>(m_c.services.state->PoseSlot())] =
         std::make_unique<CPoseData>(std::move(pose));
 }
 
 bool PoseEditorCommands::AskPoseSaveQuestion() {
-    return AskSaveQuestions(
-        m_c.services.state->Marks() & kMarkPose0, *m_c.services.messages,
-        [this](SaveQuestion) { return m_c.saveItem(SavedItem::Pose((*m_c.poses)[0].get(), 0)); });
+    return AskSaveQuestions(m_c.services.state->Marks() & kMarkPose0, *m_c.services.messages,
+                            [this](SaveQuestion) {
+                                return m_c.saveItem(SavedItem::Pose(m_c.services.PoseSlot(0), 0));
+                            });
 }
 
 std::optional<std::filesystem::path> PoseEditorCommands::ChoosePoseFile(int titleCaption) {
@@ -47,32 +77,6 @@ std::optional<std::filesystem::path> PoseEditorCommands::ChoosePoseFile(int titl
 
 void PoseEditorCommands::SetPoseMark() {
     m_c.services.state->SetMark(m_c.services.state->CurrentPoseMark());
-}
-
-PoseSendInputs PoseEditorCommands::SendInputs(const CPoseData* pose) const {
-    PoseSendInputs inputs;
-    inputs.servos = Project()->ServoTable();
-    inputs.pose = pose;
-    inputs.trims = m_c.services.session->Trims();
-    inputs.servoTime = Project()->ServoTime;
-    inputs.torqueFlags = m_c.editor->torqueFlags;
-    return inputs;
-}
-
-bool PoseEditorCommands::SendWholePose(WholePoseKind kind, const CPoseData* pose) {
-    RecordingReporter reporter;
-    PoseSendStatus status = PoseSendStatus::SendFailed;
-    const PoseSendInputs inputs = SendInputs(pose);
-    const bool ran = m_c.services.session->SendNow(
-        [&](const RobotLink& link) { status = SendWholePoseOf(kind, link, inputs, reporter); });
-    if (!ran) {
-        m_c.services.messages->Show(kMsgServoTransferFailed);
-        return false;
-    }
-    for (const LinkMessage& m : reporter.Messages()) {
-        m_c.services.messages->Show(m.number, {}, m.extra);
-    }
-    return status == PoseSendStatus::Sent;
 }
 
 bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands) {
@@ -101,7 +105,7 @@ void PoseEditorCommands::Transmission() {
     if (Project() == nullptr || CurrentPose() == nullptr) {
         return;
     }
-    SendWholePose(WholePoseKind::Transmission, CurrentPose());
+    SendWholePose(m_c.services, WholePoseKind::Transmission, *CurrentPose());
     m_c.services.refresh();
 }
 
@@ -111,7 +115,8 @@ void PoseEditorCommands::Synch() {
     }
     if (m_c.services.state->Synchronised()) {
         m_c.services.state->SetSynchronised(false);
-    } else if (CurrentPose() != nullptr && SendWholePose(WholePoseKind::SynchOn, CurrentPose())) {
+    } else if (CurrentPose() != nullptr &&
+               SendWholePose(m_c.services, WholePoseKind::SynchOn, *CurrentPose())) {
         // The robot follows the edits only once it holds the whole pose.
         m_c.services.state->SetSynchronised(true);
     }
@@ -131,7 +136,7 @@ void PoseEditorCommands::InitPose() {
     pose = CurrentPose();
     ResetPoseToServoTable(*pose, *Project()->ServoTable());
     if (m_c.services.state->Synchronised()) {
-        SendWholePose(WholePoseKind::InitPose, pose);
+        SendWholePose(m_c.services, WholePoseKind::InitPose, *pose);
     }
     SetPoseMark();
     m_c.services.refresh();
@@ -224,10 +229,10 @@ void PoseEditorCommands::TorqueAll(bool on) {
         return;
     }
     const CServoTable* servos = Project()->ServoTable();
-    m_c.editor->SetAllTorque(on, servos != nullptr ? servos->Size() : 0,
-                             static_cast<std::size_t>(Project()->Groups.Count()));
+    m_c.services.editor->SetAllTorque(on, servos != nullptr ? servos->Size() : 0,
+                                      static_cast<std::size_t>(Project()->Groups.Count()));
     SendCommands({TorqueAllCommand(on)});
-    m_c.pane->ShowGroups(Project(), *m_c.editor);
+    m_c.pane->ShowGroups(Project(), *m_c.services.editor);
     m_c.services.refresh();
     const CServoParamData* selected =
         servos != nullptr ? servos->Get(m_c.services.state->SelectedServoRow()) : nullptr;
@@ -253,7 +258,7 @@ void PoseEditorCommands::EditServoField(ServoField field, int step, const ServoF
         context.maxTorqueLimit = MaxTorqueFieldLimit(*servo, *m_c.catalogue);
     }
     const PoseEditOutcome out =
-        zqx::EditServoField(field, step, fields, context, *Project(), *pose, *m_c.editor);
+        zqx::EditServoField(field, step, fields, context, *Project(), *pose, *m_c.services.editor);
     if (!out.applied) {
         return;
     }

@@ -29,6 +29,7 @@
 #include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/shell/item_save.h"
+#include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
 #include "ui/shell/command_services.h"
 
@@ -44,9 +45,6 @@ class UserChoices;
 // What the commands work on: the main window's objects, and its refresh and save steps.
 struct PoseEditorContext {
     CommandServices services;
-    PoseEditorState* editor = nullptr;
-    std::unique_ptr<CProjectData>* project = nullptr;
-    std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;
     CInitData* settings = nullptr;
     ServoCatalogue* catalogue = nullptr;
     PoseEditorPane* pane = nullptr;
@@ -57,6 +55,9 @@ struct PoseEditorContext {
 class PoseEditorCommands {
 public:
     explicit PoseEditorCommands(const PoseEditorContext& context);
+
+    // Runs the command when it is one of the pose editor's buttons below; false otherwise.
+    bool Run(Command command);
 
     void Transmission();
     // Synch ON while not synchronised (sends the whole pose with the servo table's compliance),
@@ -80,8 +81,8 @@ public:
     void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 
 private:
-    CProjectData* Project() const { return m_c.project->get(); }
-    CPoseData* CurrentPose() const;
+    CProjectData* Project() const { return m_c.services.Project(); }
+    CPoseData* CurrentPose() const { return m_c.services.CurrentPose(); }
     void SetCurrentPose(CPoseData&& pose);
     // The pose editor's save question (message 43 while slot 0 carries its mark); false when the
     // command is to end.
@@ -89,9 +90,6 @@ private:
     // The open dialog of a pose file (title caption); nothing when cancelled.
     std::optional<std::filesystem::path> ChoosePoseFile(int titleCaption);
     void SetPoseMark();
-    PoseSendInputs SendInputs(const CPoseData* pose) const;
-    // A whole pose through the session; message 68 on any failure. True when sent.
-    bool SendWholePose(WholePoseKind kind, const CPoseData* pose);
     // Commands through the session; message 68 once on any failure. True when all were sent.
     bool SendCommands(const std::vector<ServoCommand>& commands);
     void ShowRefusal(int caption);

@@ -32,8 +32,6 @@ namespace zqx {
 // What the commands work with besides the services; everything is the main window's.
 struct TrimmingContext {
     CommandServices services;
-    const std::unique_ptr<CProjectData>* project = nullptr;
-    const std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;
     const CInitData* settings = nullptr;
     // The window's mode change (list, fields and enabling follow).
     std::function<void(EditMode mode)> changeMode;
@@ -59,8 +57,8 @@ private:
     void SaveTrimToFile();
     void TransferTrimFromFile();
 
-    CProjectData* Project() const { return m_c.project->get(); }
-    CPoseData* Slot(int slot) const { return (*m_c.poses)[static_cast<std::size_t>(slot)].get(); }
+    CProjectData* Project() const { return m_s.Project(); }
+    CPoseData* Slot(int slot) const { return m_s.PoseSlot(slot); }
     void ShowMessages(const std::vector<LinkMessage>& messages);
 
     TrimmingContext m_c;
