@@ -105,7 +105,8 @@ struct DropResult {
 
 // The overlap rule of bars and motion boxes: [s1, e1] against [s2, e2]; the reported range of
 // the first case that applies (inside, encloses, start inside, end inside), or none. Touching
-// intervals do not conflict.
+// intervals do not conflict, except an interval of length 0 at the edge of another (it counts as
+// lying inside it).
 struct TimeRange {
     int from = 0;
     int to = 0;
