@@ -534,6 +534,7 @@ private slots:
         QCOMPARE(scenario->Model().GetCursorTime(), 4567);
 
         // A drag ended by another window taking the focus: the drop happens there.
+        QCoreApplication::processEvents();  // the notices of the clicks above
         QSignalSpy notified(motion, &TimelineCanvas::Notified);
         QTest::mousePress(motion, Qt::LeftButton, Qt::NoModifier, poseAt(50));
         QTest::mouseMove(motion, poseAt(50) + QPoint(12, 0));

@@ -101,10 +101,6 @@ inline constexpr int kMsgInitPoseQuestion = 8;    // "Initial Pose is set in the
 inline constexpr int kMsgNoEditInTrimming = 80;   // "You cannot edit it in Trimming Mode."
 inline constexpr int kCorrectedPoseMessage = 95;  // "Angle or Trque changed by system. ..."
 
-// ---- timeline canvases -------------------------------------------------------------------
-
-inline constexpr int kMsgTimelineDrawingFailed = 99;  // "Abnormal processing happened in drawing."
-
 // ---- transfer slots -----------------------------------------------------------------------
 
 inline constexpr int kMsgReturnPoseRange = 91;    // "Return Pose is from 1 to %d."

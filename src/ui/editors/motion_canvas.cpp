@@ -8,28 +8,15 @@ namespace zqx {
 
 namespace {
 
-// The option rows: the top of their bars and their fill colours.
-struct OptionRowLook {
-    int top = 0;
-    QColor fill;
-};
-
-constexpr int kOptionBarHeight = 13;
-
-OptionRowLook OptionRowLookOf(int row) {
-    switch (row) {
-        case MotionTimeline::OptionRow(0):
-            return {27, QColor(255, 128, 0)};
-        case MotionTimeline::OptionRow(1):
-            return {39, QColor(255, 128, 0)};
-        default:
-            return {51, QColor(0, 128, 255)};
-    }
+// The fill of the bars of option kind 0 (LED 1), 1 (LED 2) and 2 (buzzer).
+QColor OptionBarFill(int kind) {
+    return kind == 2 ? QColor(0, 128, 255) : QColor(255, 128, 0);
 }
 
-void DrawOptionRow(QPainter& painter, const MotionTimeline& model, int row) {
+void DrawOptionRow(QPainter& painter, const MotionTimeline& model, int kind) {
     const TimelineContext& context = model.Context();
-    const OptionRowLook look = OptionRowLookOf(row);
+    const int row = MotionTimeline::OptionRow(kind);
+    const int top = OptionBarTop(kind);
     const std::vector<TimelineMark>& bars = model.Row(row);
     const bool rowSelected = model.SelectedRow() == row;
     painter.setPen(QPen(timeline_colour::kBarOutline, 0));
@@ -40,8 +27,8 @@ void DrawOptionRow(QPainter& painter, const MotionTimeline& model, int row) {
             continue;
         }
         const bool selected = rowSelected && model.SelectedIndex(row) == static_cast<int>(i);
-        painter.setBrush(selected ? timeline_colour::kBarSelected : look.fill);
-        painter.drawRect(left, look.top, width - 1, kOptionBarHeight - 1);
+        painter.setBrush(selected ? timeline_colour::kBarSelected : OptionBarFill(kind));
+        painter.drawRect(left, top, width - 1, kOptionBarHeight - 1);
     }
 }
 
@@ -51,9 +38,10 @@ void DrawPoses(QPainter& painter, const MotionTimeline& model, const TimelineSpr
     const bool rowSelected = model.SelectedRow() == 1;
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const bool selected = rowSelected && model.SelectedIndex(1) == static_cast<int>(i);
-        const int left = context.XOfTime(poses[i].time) - kPoseSpriteWidth / 2;
+        const int left = context.XOfTime(poses[i].time) - kPoseHalfWidth;
         DrawSprite(painter, selected ? sprites.poseSelectedImage : sprites.poseImage,
-                   sprites.poseMask, left - context.scroll, kSpriteTop, context.VisibleWidth());
+                   sprites.poseMask, left - context.scroll, kTimelineSpriteTop,
+                   context.VisibleWidth());
     }
 }
 
@@ -69,10 +57,10 @@ bool CDrawZaziraDavaro::Paint(QPainter& painter, const MotionTimeline& model) {
     if (sprites == nullptr) {
         return false;
     }
-    for (int kind = 0; kind < 3; ++kind) {
-        DrawOptionRow(painter, model, MotionTimeline::OptionRow(kind));
+    for (int kind = 0; MotionTimeline::OptionRow(kind) < context.Rows(); ++kind) {
+        DrawOptionRow(painter, model, kind);
     }
-    DrawTimeCursor(painter, context, *sprites);
+    DrawTimeCursor(painter, model, *sprites);
     DrawPoses(painter, model, *sprites);
     return true;
 }

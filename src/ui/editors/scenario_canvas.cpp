@@ -9,9 +9,6 @@ namespace zqx {
 
 namespace {
 
-// A motion box spans y 12 .. client height - 30.
-constexpr int kBoxTop = 12;
-constexpr int kBoxBottomMargin = 30;
 constexpr int kBoxCornerHeight = 35;
 
 // The width of the corner ellipse at a zoom: min(2 zoom + 15, 35).
@@ -43,7 +40,7 @@ bool DrawBox(QPainter& painter, const TimelineContext& context, const TimelineMa
              bool selected) {
     const int left = context.XOfTime(box.time) - context.scroll;
     const int width = context.PixelLength(box.length);
-    const int height = context.clientHeight - kBoxBottomMargin - kBoxTop;
+    const int height = context.clientHeight - kMotionBoxBottomGap - kMotionBoxTop;
     if (width <= 0 || height <= 0 || !MarkVisible(left, width, context.VisibleWidth())) {
         return true;
     }
@@ -61,8 +58,8 @@ bool DrawBox(QPainter& painter, const TimelineContext& context, const TimelineMa
     if (mask.isNull() || colour.isNull()) {
         return false;
     }
-    CombineImages(painter, from, kBoxTop, mask, QPainter::RasterOp_SourceOrDestination, colour,
-                  QPainter::RasterOp_SourceAndDestination);
+    CombineImages(painter, from, kMotionBoxTop, mask, QPainter::RasterOp_SourceOrDestination,
+                  colour, QPainter::RasterOp_SourceAndDestination);
     return true;
 }
 
@@ -78,7 +75,7 @@ bool CDrawScenarioEditor::Paint(QPainter& painter, const ScenarioTimeline& model
     if (sprites == nullptr) {
         return false;
     }
-    DrawTimeCursor(painter, context, *sprites);
+    DrawTimeCursor(painter, model, *sprites);
     const std::vector<TimelineMark>& boxes = model.Row(1);
     const bool rowSelected = model.SelectedRow() == 1;
     bool drawn = true;

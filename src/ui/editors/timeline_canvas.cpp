@@ -128,7 +128,7 @@ void TimelineCanvas::ShowDrawingFailure() {
         this,
         [this] {
             Message failure;
-            failure.number = kMsgTimelineDrawingFailed;
+            failure.number = kMsgDrawingFailed;
             m_messages.Show(failure, MessageIcon::Error);
         },
         Qt::QueuedConnection);

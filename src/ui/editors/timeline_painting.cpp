@@ -11,7 +11,7 @@ namespace {
 // The half width of the cursor's flag head at a row of the sprite: the full width down to row
 // 17, then a point narrowing to the line in row 27.
 int CursorHalfWidth(int row) {
-    constexpr int half = kCursorSpriteWidth / 2;
+    constexpr int half = kCursorHalfWidth;
     constexpr int pointTop = 18;
     if (row < pointTop) {
         return half;
@@ -25,7 +25,7 @@ int CursorHalfWidth(int row) {
 // The half width of a pose marker at a row: the line down to the head, then the pentagon's
 // point widening to the full width, which it keeps to the bottom.
 int PoseHalfWidth(int row) {
-    constexpr int half = kPoseSpriteWidth / 2;
+    constexpr int half = kPoseHalfWidth;
     constexpr int shoulder = kPoseHeadTop + 15;  // the first row of full width
     if (row < kPoseHeadTop) {
         return 0;
@@ -36,18 +36,18 @@ int PoseHalfWidth(int row) {
     return half;
 }
 
-// A sprite image (colour inside, black outside) of `width` x 88, symmetric about its centre
-// column, from the half width of each row.
+// A sprite image (colour inside, black outside) of `width` x the sprite height, symmetric about its
+// centre column, from the half width of each row.
 QImage SpriteImage(int width, const std::function<int(int)>& halfWidth, const QColor& inside,
                    const QColor& outside) {
-    QImage image(width, kSpriteHeight, QImage::Format_RGB32);
+    QImage image(width, kTimelineSpriteHeight, QImage::Format_RGB32);
     if (image.isNull()) {
         return image;
     }
     image.fill(outside);
     const int centre = width / 2;
     const QRgb colour = inside.rgb();
-    for (int row = 0; row < kSpriteHeight; ++row) {
+    for (int row = 0; row < kTimelineSpriteHeight; ++row) {
         const int half = halfWidth(row);
         for (int x = centre - half; x <= centre + half; ++x) {
             image.setPixel(x, row, colour);
@@ -91,13 +91,12 @@ const TimelineSprites& TimelineSprites::Shared() {
     static const TimelineSprites sprites = [] {
         TimelineSprites s;
         s.cursorImage =
-            SpriteImage(kCursorSpriteWidth, CursorHalfWidth, timeline_colour::kCursor, Qt::black);
-        s.cursorMask = SpriteMask(kCursorSpriteWidth, CursorHalfWidth);
-        s.poseImage =
-            SpriteImage(kPoseSpriteWidth, PoseHalfWidth, timeline_colour::kPose, Qt::black);
+            SpriteImage(kCursorWidth, CursorHalfWidth, timeline_colour::kCursor, Qt::black);
+        s.cursorMask = SpriteMask(kCursorWidth, CursorHalfWidth);
+        s.poseImage = SpriteImage(kPoseWidth, PoseHalfWidth, timeline_colour::kPose, Qt::black);
         s.poseSelectedImage =
-            SpriteImage(kPoseSpriteWidth, PoseHalfWidth, timeline_colour::kPoseSelected, Qt::black);
-        s.poseMask = SpriteMask(kPoseSpriteWidth, PoseHalfWidth);
+            SpriteImage(kPoseWidth, PoseHalfWidth, timeline_colour::kPoseSelected, Qt::black);
+        s.poseMask = SpriteMask(kPoseWidth, PoseHalfWidth);
         return s;
     }();
     return sprites;
@@ -127,11 +126,11 @@ void CombineImages(QPainter& painter, int x, int y, const QImage& first,
     painter.setCompositionMode(mode);
 }
 
-void DrawTimeCursor(QPainter& painter, const TimelineContext& context,
-                    const TimelineSprites& sprites) {
-    const int left = context.XOfTime(context.cursorTime) - kCursorSpriteWidth / 2;
-    DrawSprite(painter, sprites.cursorImage, sprites.cursorMask, left - context.scroll, kSpriteTop,
-               context.VisibleWidth());
+void DrawTimeCursor(QPainter& painter, const TimelineModel& model, const TimelineSprites& sprites) {
+    const TimelineContext& context = model.Context();
+    const int left = context.XOfTime(model.Cursor().time) - kCursorHalfWidth;
+    DrawSprite(painter, sprites.cursorImage, sprites.cursorMask, left - context.scroll,
+               kTimelineSpriteTop, context.VisibleWidth());
 }
 
 const TimelineSprites* BeginTimelinePaint(QPainter& painter, const TimelineContext& context) {

@@ -15,20 +15,18 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/editors/timeline_context.h"
+#include "core/editors/timeline_model.h"
 
 namespace zqx {
 
-inline constexpr int kSpriteHeight = 88;  // cursor and pose marker
-inline constexpr int kSpriteTop = 1;      // y of a sprite's top row
-inline constexpr int kCursorSpriteWidth = 17;
+// The sprites' sizes and places are the core's (timeline_model.h); their pixel art is here.
 inline constexpr int kCursorFlagRows = 28;  // the flag head of the cursor
-inline constexpr int kPoseSpriteWidth = 33;
-inline constexpr int kPoseHeadTop = 60;  // first row of a pose marker's pentagonal head
+// The first row of a pose marker's pentagonal head: where its hit area starts.
+inline constexpr int kPoseHeadTop = kPoseHitTop - kTimelineSpriteTop;
 
 // The smallest canvas that shows its sprites whole above the scroll bar.
 inline constexpr int kTimelineCanvasMinHeight =
-    kSpriteTop + kSpriteHeight + 3 + kTimelineScrollBarHeight;
+    kTimelineSpriteTop + kTimelineSpriteHeight + 3 + kTimelineScrollBarHeight;
 
 namespace timeline_colour {
 inline const QColor kGridBackground(255, 255, 255);
@@ -79,9 +77,8 @@ void CombineImages(QPainter& painter, int x, int y, const QImage& first,
 void DrawSprite(QPainter& painter, const QImage& image, const QImage& mask, int screenLeft, int top,
                 int visibleWidth);
 
-// The time cursor of the context at its time.
-void DrawTimeCursor(QPainter& painter, const TimelineContext& context,
-                    const TimelineSprites& sprites);
+// The time cursor of the model at its time.
+void DrawTimeCursor(QPainter& painter, const TimelineModel& model, const TimelineSprites& sprites);
 
 // Begins one paint of a canvas: the clip to the strip above the scroll bar, then the grid. Returns
 // the sprites for the marks, or nullptr when they could not be made.
