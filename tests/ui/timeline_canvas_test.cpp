@@ -370,6 +370,19 @@ private slots:
         QCOMPARE(f.canvas.ScrollBar()->geometry(), QRect(0, kHeight + 20 - kTimelineScrollBarHeight,
                                                          kWidth + 300, kTimelineScrollBarHeight));
         QCOMPARE(f.canvas.ScrollBar()->pageStep(), kWidth + 300);
+
+        // Too narrow for the timeline's margins: even at zoom 1 there is something to scroll,
+        // and the bar lets the user do it.
+        while (c.zoom > kTimelineZoomMin) {
+            f.canvas.ZoomOut();
+        }
+        QVERIFY(!f.canvas.ScrollBar()->isEnabled());
+        f.canvas.resize(80, kHeight);
+        QCoreApplication::processEvents();
+        QVERIFY(c.totalWidth > 80);
+        QVERIFY(f.canvas.ScrollBar()->isEnabled());
+        f.canvas.ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(c.scroll, c.totalWidth - 80);
     }
 
     // Operations of the owner show the model's message; Restore takes marks and selection but

@@ -30,6 +30,7 @@ TimelineCanvas::TimelineCanvas(const QCheckBox* moveAltogether, MessageSink& mes
 
 void TimelineCanvas::PressAt(QPoint point) {
     BaseModel().Press(point.x(), point.y());
+    m_lastX = point.x();
     update();
 }
 
@@ -152,12 +153,13 @@ void TimelineCanvas::mousePressEvent(QMouseEvent* event) {
 
 void TimelineCanvas::mouseMoveEvent(QMouseEvent* event) {
     TimelineModel& model = BaseModel();
-    if (!(event->buttons() & Qt::LeftButton) || !model.Capturing()) {
+    const int x = event->position().toPoint().x();
+    if (!(event->buttons() & Qt::LeftButton) || !model.Capturing() || x == m_lastX) {
         return;
     }
+    m_lastX = x;
     const bool altogether = m_moveAltogether != nullptr && m_moveAltogether->isChecked();
-    const std::optional<TimelineNotice> notice =
-        model.Move(event->position().toPoint().x(), altogether);
+    const std::optional<TimelineNotice> notice = model.Move(x, altogether);
     update();
     emit ViewChanged();
     if (notice.has_value()) {

@@ -86,6 +86,7 @@ private:
     const QCheckBox* m_moveAltogether;
     MessageSink& m_messages;
     CDrawScrollBar* m_scrollBar;
+    int m_lastX = 0;  // of the press or the last move that reached the model
     bool m_drawingFailureShown = false;
 };
 

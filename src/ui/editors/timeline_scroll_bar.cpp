@@ -41,9 +41,10 @@ void CDrawScrollBar::Update(const TimelineContext& context) {
     const QSignalBlocker blocker(this);
     setRange(m_state.minimum, m_state.Limit());
     setPageStep(m_state.page);
-    setSingleStep(100);
+    setSingleStep(100);  // what a wheel step scrolls; the arrows' step is Scroll's
     setValue(m_state.position);
-    setEnabled(m_state.arrowsEnabled);
+    // A pane too narrow for its timeline at zoom 1 still scrolls.
+    setEnabled(m_state.arrowsEnabled || m_state.Limit() > m_state.minimum);
 }
 
 void CDrawScrollBar::OnAction(int action) {

@@ -7,8 +7,9 @@
 // the result is reported with Scrolled for the canvas to take as its scroll position.
 //
 // At zoom 1 the whole timeline fits the canvas: the arrows are to do nothing. A QScrollBar cannot
-// disable one arrow, so the bar as a whole is disabled there (the arrows show greyed, and the
-// thumb fills the track anyway since the range is empty).
+// disable its arrows alone, so the bar as a whole is disabled there (the arrows show greyed, and
+// the thumb fills the track anyway since the range is empty). Only a canvas too narrow for the
+// timeline's margins has something to scroll at zoom 1; its bar stays enabled.
 
 #include <QScrollBar>
 
