@@ -335,6 +335,19 @@ private slots:
         const QImage picture = f.Picture();
         QCOMPARE(Pixel(picture, c.XOfTime(20) - 100, 40), QColor(Qt::black));
         QCOMPARE(Pixel(picture, c.XOfTime(20) - 100 + 3, 40), QColor(Qt::white));
+        // A pose whose marker the left edge cuts is drawn in part.
+        f.canvas.Apply([](MotionTimeline& m) {
+            m.AddPoseAt(0);
+            return m.AddPoseAt(15);
+        });
+        f.canvas.Apply([](MotionTimeline& m) {
+            m.ClearSelection();
+            return TimelineResult{0, std::nullopt};
+        });
+        QCOMPARE(c.scroll, 100);
+        const int poseLeft = c.XOfTime(15) - kPoseHalfWidth - 100;
+        QVERIFY(poseLeft < 0 && poseLeft + kPoseWidth > 0);
+        QCOMPARE(Pixel(f.Picture(), poseLeft + kPoseWidth - 2, 86), QColor(0, 255, 255));
 
         // Zooming keeps the relative place.
         const int oldTotal = c.totalWidth;

@@ -24,6 +24,7 @@
 #include "core/editors/timeline_model.h"
 
 class QCheckBox;
+class QPainter;
 
 namespace zqx {
 
