@@ -3,10 +3,10 @@
 // TimelinePane: what the motion and the scenario editor panes share. Its command buttons and
 // the "Move ... altogether" check box stand above the frame of the timeline canvas, the info
 // controls (a pick list, then text fields) below it. It reports its buttons by command id, a left
-// click on its background or its canvas frame (Clicked) and the keyboard focus entering one of its
-// info controls or the check box (FocusEntered): both select the pane's editing mode. It applies
-// its part of the enabling rules. A pane describes itself with a TimelinePaneLayout; the
-// subclasses hold what is their own.
+// click on its background (Clicked) and the keyboard focus entering one of its info controls or
+// the check box (FocusEntered): both select the pane's editing mode (a press on the canvas is the
+// canvas's own LeftPressed). It applies its part of the enabling rules. A pane describes itself
+// with a TimelinePaneLayout; the subclasses hold what is their own, the canvas among it.
 
 #include <vector>
 
@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QFrame* Canvas() const { return m_canvas; }
+    // Puts the pane's timeline canvas into the canvas frame, over its whole inside.
+    void PlaceCanvas(QWidget* canvas);
     QCheckBox* MoveAltogether() const { return m_moveAltogether; }
     QComboBox* PickList() const { return m_pick; }
     // The text field of layout row `index` (in the order of TimelinePaneLayout::fields).

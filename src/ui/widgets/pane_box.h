@@ -2,8 +2,8 @@
 
 // A pane of the main window (Pose Editor, Motion Editor, Scenario Editor): a group box that
 // reports a left click anywhere inside it that no enabled control took (its background, its
-// labels, its disabled controls, the timeline canvas frame), so the main window can select the
-// pane's editing mode.
+// labels, its disabled controls), so the main window can select the pane's editing mode. A
+// timeline canvas reports its presses itself.
 
 #include <QGroupBox>
 
