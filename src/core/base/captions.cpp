@@ -125,6 +125,13 @@ constexpr std::array kTable{
     CaptionRow{kFileNameTooLong,
                "ファイル名が長すぎます（255バイトまで）。\n別の名前を付けてください。",
                "The file name is too long (at most 255 bytes).\nChoose another name."},
+    // Main window: names of edits.
+    CaptionRow{kEditMovePose, "ポーズ移動", "Move Pose"},
+    CaptionRow{kEditChangePose, "ポーズ変更", "Change Pose"},
+    CaptionRow{kEditMoveOption, "オプション移動", "Move Option"},
+    CaptionRow{kEditOptionLength, "オプション長さ変更", "Change Option Length"},
+    CaptionRow{kEditMoveMotion, "モーション移動", "Move Motion"},
+    CaptionRow{kEditChangeMotion, "モーション変更", "Change Motion"},
     // Window titles.
     CaptionRow{kMainWindowTitle, "モーションエディタ ZQX-70用", "Motion Editor for ZQX70"},
     // File tree.
@@ -176,6 +183,11 @@ constexpr std::array kTable{
     CaptionRow{kMenuHelp, "ヘルプ", "Help"},
     CaptionRow{kMenuManual, "取扱説明書[pdf]", "Manual[pdf]"},
     CaptionRow{kMenuAbout, "バージョン情報....", "About ...."},
+    CaptionRow{kMenuEdit, "編集", "Edit"},
+    CaptionRow{kMenuUndo, "元に戻す", "Undo"},
+    CaptionRow{kMenuRedo, "やり直し", "Redo"},
+    CaptionRow{kMenuUndoEdit, "元に戻す（%s）", "Undo %s"},
+    CaptionRow{kMenuRedoEdit, "やり直し（%s）", "Redo %s"},
     // Shared captions.
     CaptionRow{kUpdate, "更新", "Update"},
     CaptionRow{kTransfer, "転送", "Transfer"},
