@@ -24,10 +24,12 @@
 // selection saved at the press.
 //
 // Models are values: copying one copies every mark, the selection and the context, and two
-// models compare equal when all of it is equal. The editor's undo keeps copies.
+// models compare equal when all of it is equal (a press's memory for its drop only while the
+// mouse is captured). The editor's undo keeps copies.
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/editors/timeline_context.h"
@@ -36,6 +38,28 @@ namespace zqx {
 
 inline constexpr int kMotionTimelineMarkLimit = 20;    // poses and bars together
 inline constexpr int kScenarioTimelineMarkLimit = 15;  // motion boxes
+
+// Sizes and places of the marks, in canvas client pixels; the hit areas have inclusive bounds.
+// Cursor and pose markers are sprites of kTimelineSpriteHeight drawn at y kTimelineSpriteTop,
+// centred on the x of their time; bars and boxes start at the x of their start.
+inline constexpr int kTimelineSpriteTop = 1;
+inline constexpr int kTimelineSpriteHeight = 88;
+inline constexpr int kCursorHalfWidth = 8;
+inline constexpr int kCursorWidth = 17;
+inline constexpr int kCursorHitTop = 1;  // hit area x - 8 .. x + 9, y 1 .. 27
+inline constexpr int kCursorHitBottom = 27;
+inline constexpr int kPoseHalfWidth = 16;
+inline constexpr int kPoseWidth = 33;
+inline constexpr int kPoseHitTop = 61;  // hit area x - 16 .. x + 17, y 61 .. 87
+inline constexpr int kPoseHitBottom = 87;
+inline constexpr int kOptionBarHeight = 13;  // hit area x .. x + pixel length, top .. top + 13
+// The top of the bars of option kind 0, 1, 2 (rows 2, 3, 4).
+constexpr int OptionBarTop(int kind) {
+    return 27 + 12 * kind;
+}
+// Motion boxes cover y kMotionBoxTop .. client height - kMotionBoxBottomGap (also their hit area).
+inline constexpr int kMotionBoxTop = 12;
+inline constexpr int kMotionBoxBottomGap = 30;
 
 // Bit of TimelineNotice::First: the mark's time equals its time at the press (and, on the pose
 // row, no normalisation happened).
@@ -62,6 +86,14 @@ struct TimelineResult {
     int value = -1;
     std::optional<TimelineMessage> message;
     bool Refused() const { return value < 0; }
+
+    static TimelineResult Done(int value) { return {value, std::nullopt}; }
+    // Refused without a word (limits, unknown ids, empty slots).
+    static TimelineResult Silent() { return {}; }
+    // Refused with message number and its arguments.
+    static TimelineResult Told(int number, std::vector<int> args) {
+        return {-1, TimelineMessage{number, std::move(args)}};
+    }
     bool operator==(const TimelineResult&) const = default;
 };
 
@@ -70,6 +102,16 @@ struct DropResult {
     std::optional<TimelineMessage> message;  // a refused drop
     bool operator==(const DropResult&) const = default;
 };
+
+// The overlap rule of bars and motion boxes: [s1, e1] against [s2, e2]; the reported range of
+// the first case that applies (inside, encloses, start inside, end inside), or none. Touching
+// intervals do not conflict.
+struct TimeRange {
+    int from = 0;
+    int to = 0;
+    bool operator==(const TimeRange&) const = default;
+};
+std::optional<TimeRange> OverlapOf(int s1, int e1, int s2, int e2);
 
 enum class MarkKind { Cursor, Pose, OptionBar, MotionBox };
 
@@ -103,9 +145,12 @@ public:
     // -1 when time < 0 or > the end time; else the cursor moves there.
     int SetCursorTime(int time);
     int GetCursorTime() const { return m_context.cursorTime; }
+    // The time cursor as a mark (row 0, no id) at the cursor time.
+    TimelineMark Cursor() const;
 
     // --- Marks ---
-    // Row r (1..Rows()-1), sorted by time after every operation that re-sorts.
+    // Row r (1..Rows()-1), sorted by time after every operation that re-sorts (an empty row for
+    // any other r). While a mark is dragged its row keeps its order; the drop re-sorts it.
     const std::vector<TimelineMark>& Row(int row) const;
     // Marks of every row that holds marks (rows 1..4 on the motion canvas, row 1 on the
     // scenario canvas), counted as one number.
@@ -113,27 +158,33 @@ public:
 
     // --- Selection ---
     int SelectedRow() const { return m_selectedRow; }  // -1 none, 0 cursor, 1..4
-    int SelectedIndex(int row) const;                  // -1 none
+    // -1 none; only the selected row has an index (0 for the cursor).
+    int SelectedIndex(int row) const;
     void ClearSelection();
 
     // --- Mouse ---
     // Left-button press at a point in canvas client coordinates: saves the selection, hit-tests
     // (the kinds' hit areas, in the canvas's order, first hit wins), selects the hit and starts
     // capturing, or clears the selection on a miss. True when a mark was hit (the canvas
-    // captures the mouse).
+    // captures the mouse). A press while a drag is still open (its release never came) first
+    // finishes that drag as FinishDrag does.
     bool Press(int x, int y);
     // A mouse move with the left button down while capturing. The drag mode follows the
     // selected row (and moveAltogether for rows 1 at the moment of the move); the dragged marks
-    // move by the step, clamped to the timeline, and take the time of their new place. A dragged
-    // cursor returns the notice to post.
+    // move by the step since the last x, clamped to the timeline, and take the time of their new
+    // place. A dragged cursor returns the notice to post, telling where the cursor now is.
     std::optional<TimelineNotice> Move(int x, bool moveAltogether);
     bool Capturing() const { return m_capturing; }
     DragMode Drag() const { return m_dragMode; }
     // Button release or deactivation: checks a dragged mark's new place, re-sorts (and
-    // normalises the pose row) or puts everything back; see DropResult.
+    // normalises the pose row) or puts the row back as it was at the press and restores the
+    // selection saved then; see DropResult. A press and release without a move changes nothing
+    // and posts the mark unchanged. Nothing happens while not capturing.
     DropResult FinishDrag();
 
-    bool operator==(const TimelineModel&) const = default;
+    // Equal marks, cursor, selection, context and drag state; what a press remembers for its
+    // drop counts only while the mouse is captured.
+    bool operator==(const TimelineModel& other) const;
 
 protected:
     explicit TimelineModel(TimelineContext context);
@@ -153,6 +204,43 @@ protected:
     bool m_capturing = false;
     bool m_dragged = false;
     int m_lastX = 0;
+    // The pressed mark's row as it was at the press, put back by a refused drop (empty
+    // otherwise).
+    std::vector<TimelineMark> m_rowAtPress;
+
+    // An edit of the rows while a drag is open (a key while the button is down) first finishes
+    // the drag as a release would, so that the edit finds its rows sorted and checked.
+    void EndOpenDrag();
+    // The kind of the marks of a row (1..Rows()-1).
+    MarkKind KindOfRow(int row) const;
+    // The most marks the rows 1.. may hold together.
+    int MarkLimit() const;
+    std::vector<TimelineMark>* RowOrNull(int row);
+    const std::vector<TimelineMark>* RowOrNull(int row) const;
+    int IndexOfId(int row, int id) const;
+    int SelectedId(int row) const;
+    // Selects the mark at index of row (row 0: the cursor), clearing every other row's index.
+    void Select(int row, int index);
+    // Sorts the row by time (stable) and keeps the selection on the mark it was on.
+    void SortRow(int row);
+    // A new mark from the row's id counter, sorted into the row and selected; returns its id.
+    int CreateMark(int row, int time, int length);
+    // Removes the mark at index; the selection is cleared. False for an empty slot.
+    bool EraseMark(int row, int index);
+    // The pose row: when the first pose lies after 0, every pose moves back by its time, so
+    // that the first keyframe lies at 0. True when the row moved.
+    bool NormalisePoses();
+    // How far start + length passes the end of the timeline (0 or less when it ends on it),
+    // held to the int range.
+    int Overrun(int start, int length) const;
+    // The first bar or box of the row (other than skipIndex) whose interval [start, end]
+    // overlaps the given one, with the reported range.
+    std::optional<TimeRange> OverlapInRow(int row, int start, int end, int skipIndex) const;
+
+private:
+    int HitTest(int x, int y, int& row) const;
+    void ApplyStep(int step);
+    std::optional<TimelineMessage> DropConflict(DragMode mode) const;
 };
 
 class MotionTimeline : public TimelineModel {
@@ -188,6 +276,11 @@ public:
     int OptionLength(int kind, int id) const;
     int OptionIndex(int kind, int id) const;
     int OptionId(int kind, int index) const;
+    // The index of the pose at that time, or -1.
+    int PoseIndexAt(int time) const;
+
+private:
+    TimelineResult AddBar(int kind, int start, int length);
 };
 
 class ScenarioTimeline : public TimelineModel {
@@ -209,16 +302,9 @@ public:
     int MotionLength(int id) const;
     int MotionIndex(int id) const;
     int MotionId(int index) const;
-};
 
-// The overlap rule of bars and motion boxes: [s1, e1] against [s2, e2]; the reported range of
-// the first case that applies (inside, encloses, start inside, end inside), or none. Touching
-// intervals do not conflict.
-struct TimeRange {
-    int from = 0;
-    int to = 0;
-    bool operator==(const TimeRange&) const = default;
+private:
+    TimelineResult AddBox(int start, int length);
 };
-std::optional<TimeRange> OverlapOf(int s1, int e1, int s2, int e2);
 
 }  // namespace zqx
