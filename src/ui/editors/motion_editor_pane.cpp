@@ -1,6 +1,7 @@
 #include "ui/editors/motion_editor_pane.h"
 
 #include "core/base/captions.h"
+#include "ui/editors/motion_canvas.h"
 
 namespace zqx {
 
@@ -34,6 +35,10 @@ TimelinePaneLayout MotionLayout() {
 
 }  // namespace
 
-MotionEditorPane::MotionEditorPane(QWidget* parent) : TimelinePane(MotionLayout(), parent) {}
+MotionEditorPane::MotionEditorPane(MessageSink& messages, QWidget* parent)
+    : TimelinePane(MotionLayout(), parent),
+      m_canvas(new CDrawZaziraDavaro(MoveAltogether(), messages)) {
+    PlaceCanvas(m_canvas);
+}
 
 }  // namespace zqx

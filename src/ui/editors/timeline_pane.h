@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QFrame* Canvas() const { return m_canvas; }
+    // Puts the pane's timeline canvas into the canvas frame, over its whole inside.
+    void PlaceCanvas(QWidget* canvas);
     QCheckBox* MoveAltogether() const { return m_moveAltogether; }
     QComboBox* PickList() const { return m_pick; }
     // The text field of layout row `index` (in the order of TimelinePaneLayout::fields).

@@ -1,0 +1,80 @@
+#include "ui/editors/motion_canvas.h"
+
+#include <QPainter>
+
+#include "ui/editors/timeline_painting.h"
+
+namespace zqx {
+
+namespace {
+
+// The option rows: the top of their bars and their fill colours.
+struct OptionRowLook {
+    int top = 0;
+    QColor fill;
+};
+
+constexpr int kOptionBarHeight = 13;
+
+OptionRowLook OptionRowLookOf(int row) {
+    switch (row) {
+        case MotionTimeline::OptionRow(0):
+            return {27, QColor(255, 128, 0)};
+        case MotionTimeline::OptionRow(1):
+            return {39, QColor(255, 128, 0)};
+        default:
+            return {51, QColor(0, 128, 255)};
+    }
+}
+
+void DrawOptionRow(QPainter& painter, const MotionTimeline& model, int row) {
+    const TimelineContext& context = model.Context();
+    const OptionRowLook look = OptionRowLookOf(row);
+    const std::vector<TimelineMark>& bars = model.Row(row);
+    const bool rowSelected = model.SelectedRow() == row;
+    painter.setPen(QPen(timeline_colour::kBarOutline, 0));
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int left = context.XOfTime(bars[i].time) - context.scroll;
+        const int width = context.PixelLength(bars[i].length);
+        if (width <= 0 || !MarkVisible(left, width, context.VisibleWidth())) {
+            continue;
+        }
+        const bool selected = rowSelected && model.SelectedIndex(row) == static_cast<int>(i);
+        painter.setBrush(selected ? timeline_colour::kBarSelected : look.fill);
+        painter.drawRect(left, look.top, width - 1, kOptionBarHeight - 1);
+    }
+}
+
+void DrawPoses(QPainter& painter, const MotionTimeline& model, const TimelineSprites& sprites) {
+    const TimelineContext& context = model.Context();
+    const std::vector<TimelineMark>& poses = model.Row(1);
+    const bool rowSelected = model.SelectedRow() == 1;
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const bool selected = rowSelected && model.SelectedIndex(1) == static_cast<int>(i);
+        const int left = context.XOfTime(poses[i].time) - kPoseSpriteWidth / 2;
+        DrawSprite(painter, selected ? sprites.poseSelectedImage : sprites.poseImage,
+                   sprites.poseMask, left - context.scroll, kSpriteTop, context.VisibleWidth());
+    }
+}
+
+}  // namespace
+
+CDrawZaziraDavaro::CDrawZaziraDavaro(const QCheckBox* moveAltogether, MessageSink& messages,
+                                     QWidget* parent)
+    : TimelineCanvasOf("motionTimeline", moveAltogether, messages, parent) {}
+
+bool CDrawZaziraDavaro::Paint(QPainter& painter, const MotionTimeline& model) {
+    const TimelineContext& context = model.Context();
+    const TimelineSprites* sprites = BeginTimelinePaint(painter, context);
+    if (sprites == nullptr) {
+        return false;
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        DrawOptionRow(painter, model, MotionTimeline::OptionRow(kind));
+    }
+    DrawTimeCursor(painter, context, *sprites);
+    DrawPoses(painter, model, *sprites);
+    return true;
+}
+
+}  // namespace zqx
