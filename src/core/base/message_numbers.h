@@ -15,6 +15,7 @@
 //   new project window                 62..64, 85, 88, 89
 //   main window and pose editor        8, 80, 95
 //   transfer slots                     91..94
+//   timeline canvases                  99..106
 
 namespace zqx {
 
@@ -112,5 +113,16 @@ inline constexpr int kMsgReturnPoseRange = 91;    // "Return Pose is from 1 to %
 inline constexpr int kMsgStartPoseRange = 92;     // "Start Pose is from 2 to %d."
 inline constexpr int kMsgStartBeforeReturn = 93;  // "Start Pose must be smaller than Return ..."
 inline constexpr int kMsgReturnTimeRange = 94;    // "Return Time is from 0.1 to 10.0 seconds."
+
+// ---- timeline canvases (numbers are raw time steps) -----------------------------------------
+
+inline constexpr int kMsgDrawingFailed = 99;         // "Abnormal processing happened in drawing."
+inline constexpr int kMsgTimelineNoAddition = 100;   // "No addition can be made.\nAdditional ..."
+inline constexpr int kMsgTimelineAddOvertime = 101;  // "No addition can be made.\nOvertime:%d"
+inline constexpr int kMsgTimelineCannotSet = 102;    // "The setup can't be performed.\nSetting ..."
+inline constexpr int kMsgTimelineSetOvertime = 103;  // "The setup can't be performed.\nOvertime..."
+inline constexpr int kMsgPoseOverlaps = 104;         // "'POSE' overlaps.\nOverlapping Time:%d"
+inline constexpr int kMsgOptionOverlaps = 105;       // "'OPTION' overlaps.\nOverlapping Time:..."
+inline constexpr int kMsgMotionOverlaps = 106;       // "'MOTION' overlaps.\nOverlapping Time:..."
 
 }  // namespace zqx

@@ -24,7 +24,8 @@
 // selection saved at the press.
 //
 // Models are values: copying one copies every mark, the selection and the context, and two
-// models compare equal when all of it is equal. The editor's undo keeps copies.
+// models compare equal when all of it is equal (a press's memory for its drop only while the
+// mouse is captured). The editor's undo keeps copies.
 
 #include <array>
 #include <optional>
@@ -36,6 +37,28 @@ namespace zqx {
 
 inline constexpr int kMotionTimelineMarkLimit = 20;    // poses and bars together
 inline constexpr int kScenarioTimelineMarkLimit = 15;  // motion boxes
+
+// Sizes and places of the marks, in canvas client pixels; the hit areas have inclusive bounds.
+// Cursor and pose markers are sprites of kTimelineSpriteHeight drawn at y kTimelineSpriteTop,
+// centred on the x of their time; bars and boxes start at the x of their start.
+inline constexpr int kTimelineSpriteTop = 1;
+inline constexpr int kTimelineSpriteHeight = 88;
+inline constexpr int kCursorHalfWidth = 8;
+inline constexpr int kCursorWidth = 17;
+inline constexpr int kCursorHitTop = 1;  // hit area x - 8 .. x + 9, y 1 .. 27
+inline constexpr int kCursorHitBottom = 27;
+inline constexpr int kPoseHalfWidth = 16;
+inline constexpr int kPoseWidth = 33;
+inline constexpr int kPoseHitTop = 61;  // hit area x - 16 .. x + 17, y 61 .. 87
+inline constexpr int kPoseHitBottom = 87;
+inline constexpr int kOptionBarHeight = 13;  // hit area x .. x + pixel length, top .. top + 13
+// The top of the bars of option kind 0, 1, 2 (rows 2, 3, 4).
+constexpr int OptionBarTop(int kind) {
+    return 27 + 12 * kind;
+}
+// Motion boxes cover y kMotionBoxTop .. client height - kMotionBoxBottomGap (also their hit area).
+inline constexpr int kMotionBoxTop = 12;
+inline constexpr int kMotionBoxBottomGap = 30;
 
 // Bit of TimelineNotice::First: the mark's time equals its time at the press (and, on the pose
 // row, no normalisation happened).
@@ -70,6 +93,16 @@ struct DropResult {
     std::optional<TimelineMessage> message;  // a refused drop
     bool operator==(const DropResult&) const = default;
 };
+
+// The overlap rule of bars and motion boxes: [s1, e1] against [s2, e2]; the reported range of
+// the first case that applies (inside, encloses, start inside, end inside), or none. Touching
+// intervals do not conflict.
+struct TimeRange {
+    int from = 0;
+    int to = 0;
+    bool operator==(const TimeRange&) const = default;
+};
+std::optional<TimeRange> OverlapOf(int s1, int e1, int s2, int e2);
 
 enum class MarkKind { Cursor, Pose, OptionBar, MotionBox };
 
@@ -133,7 +166,9 @@ public:
     // normalises the pose row) or puts everything back; see DropResult.
     DropResult FinishDrag();
 
-    bool operator==(const TimelineModel&) const = default;
+    // Equal marks, cursor, selection, context and drag state; what a press remembers for its
+    // drop counts only while the mouse is captured.
+    bool operator==(const TimelineModel& other) const;
 
 protected:
     explicit TimelineModel(TimelineContext context);
@@ -153,6 +188,37 @@ protected:
     bool m_capturing = false;
     bool m_dragged = false;
     int m_lastX = 0;
+    // The pressed mark's row as it was at the press, put back by a refused drop (empty
+    // otherwise).
+    std::vector<TimelineMark> m_rowAtPress;
+
+    // The kind of the marks of a row (1..Rows()-1).
+    MarkKind KindOfRow(int row) const;
+    // The most marks the rows 1.. may hold together.
+    int MarkLimit() const;
+    std::vector<TimelineMark>* RowOrNull(int row);
+    const std::vector<TimelineMark>* RowOrNull(int row) const;
+    int IndexOfId(int row, int id) const;
+    int SelectedId(int row) const;
+    // Selects the mark at index of row (row 0: the cursor), clearing every other row's index.
+    void Select(int row, int index);
+    // Sorts the row by time (stable) and keeps the selection on the mark it was on.
+    void SortRow(int row);
+    // A new mark from the row's id counter, sorted into the row and selected; returns its id.
+    int CreateMark(int row, int time, int length);
+    // Removes the mark at index; the selection is cleared. False for an empty slot.
+    bool EraseMark(int row, int index);
+    // The pose row: when the first pose lies after 0, every pose moves back by its time, so
+    // that the first keyframe lies at 0. True when the row moved.
+    bool NormalisePoses();
+    // The first bar or box of the row (other than skipIndex) whose interval [start, end]
+    // overlaps the given one, with the reported range.
+    std::optional<TimeRange> OverlapInRow(int row, int start, int end, int skipIndex) const;
+
+private:
+    int HitTest(int x, int y, int& row) const;
+    void ApplyStep(int step);
+    std::optional<TimelineMessage> DropConflict(DragMode mode) const;
 };
 
 class MotionTimeline : public TimelineModel {
@@ -188,6 +254,11 @@ public:
     int OptionLength(int kind, int id) const;
     int OptionIndex(int kind, int id) const;
     int OptionId(int kind, int index) const;
+    // The index of the pose at that time, or -1.
+    int PoseIndexAt(int time) const;
+
+private:
+    TimelineResult AddBar(int kind, int start, int length);
 };
 
 class ScenarioTimeline : public TimelineModel {
@@ -209,16 +280,9 @@ public:
     int MotionLength(int id) const;
     int MotionIndex(int id) const;
     int MotionId(int index) const;
-};
 
-// The overlap rule of bars and motion boxes: [s1, e1] against [s2, e2]; the reported range of
-// the first case that applies (inside, encloses, start inside, end inside), or none. Touching
-// intervals do not conflict.
-struct TimeRange {
-    int from = 0;
-    int to = 0;
-    bool operator==(const TimeRange&) const = default;
+private:
+    TimelineResult AddBox(int start, int length);
 };
-std::optional<TimeRange> OverlapOf(int s1, int e1, int s2, int e2);
 
 }  // namespace zqx
