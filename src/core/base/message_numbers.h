@@ -7,6 +7,7 @@
 //
 // Groups, by subject:
 //   project and data files             2..27
+//   option window                      31, 32
 //   settings file and default settings 33..36
 //   save and load questions            42..51
 //   transfer to the board's flash      55..61, 79
@@ -39,6 +40,11 @@ inline constexpr int kMsgScenarioNotSet = 21;      // "The Scenario Data is not 
 inline constexpr int kMsgScenarioMotionMissing = 22;  // "The Motion Data in the Scenario Data ..."
 inline constexpr int kMsgLoadTrimmingFailed = 26;     // "Loading Trimming Data failed."
 inline constexpr int kMsgSaveTrimmingFailed = 27;     // "Saving Trimming Data failed."
+
+// ---- option window -------------------------------------------------------------------------
+
+inline constexpr int kMsgInputLength = 31;      // "Input Length."
+inline constexpr int kMsgLengthIrregular = 32;  // "Length is irregular.（1-600frame）"
 
 // ---- settings file and default settings ---------------------------------------------------
 

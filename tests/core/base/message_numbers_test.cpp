@@ -37,6 +37,8 @@ TEST(MessageNumbersTest, EachNameLeadsToItsTextAndNoNumberHasTwoNames) {
         {kMsgScenarioMotionMissing, "The Motion Data in the Scenario Data cannot be found."},
         {kMsgLoadTrimmingFailed, "Loading Trimming Data failed."},
         {kMsgSaveTrimmingFailed, "Saving Trimming Data failed."},
+        {kMsgInputLength, "Input Length."},
+        {kMsgLengthIrregular, "Length is irregular.（1-600frame）"},
         {kMsgInputDataPath, "Input Data Path"},
         {kMsgThresholdOutOfRange, "Capture Threshold is out of available range."},
         {kMsgTimeOutOfRange, "Time is out of available range."},
