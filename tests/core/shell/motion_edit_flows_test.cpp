@@ -209,7 +209,7 @@ TEST(MotionEditFlowsTest, TheLengthFieldSetsTheSelectedOptionsDuration) {
 
     edit = SetSelectedOptionLength(b.timeline, b.motion, ShippedSettings(), "2.5");
     EXPECT_TRUE(edit.changed);
-    EXPECT_EQ(b.motion.FindKeyframe(10)->Leds[0].Duration(), 25);
+    EXPECT_EQ(b.motion.FindLed(b.timeline.SelectedOptionId(0), 0)->Duration(), 25);
     ExpectInStep(b.timeline, b.motion);
     const MotionInfo info = MotionInfoOf(b.timeline, b.motion, ShippedSettings());
     EXPECT_EQ(info.option, "LED1");
@@ -257,9 +257,11 @@ TEST(MotionEditFlowsTest, LayOutGivesEveryEntryTheIdOfItsMark) {
 // at the first refusal with the canvas's message and 17; the entries it did not place keep their
 // place in the motion under ids no mark has, so a delete never reaches them.
 TEST(MotionEditFlowsTest, LayOutStopsAtTheFirstRefusalAndKeepsTheRestOutOfReach) {
-    CMotionData many;
+    CMotionData many;  // as read from a file: every id is 0
     for (int i = 0; i < 21; ++i) {
-        many.AddPoseName(CPoseNameData(0, i * 10, "stand.pos"));
+        tagMOTIONDATA keyframe(i * 10);
+        keyframe.Poses.emplace_back(0, i * 10, "stand.pos");
+        many.AddKeyframe(std::move(keyframe));
     }
     MotionTimeline timeline = MotionCanvas();
     EXPECT_EQ(LayOutMotion(timeline, many), std::vector{Msg(kMsgSetPoseInMotionFailed)});
@@ -298,14 +300,17 @@ TEST(MotionEditFlowsTest, UndoAndRedoTakeWholeSequencesBackAndForth) {
         timeline = s.timeline;
         motion = s.document;
     });
-    std::vector<History::Snapshot> states{{timeline, motion}};
+    // The state before and after each step.
+    std::vector<History::Snapshot> before;
+    std::vector<History::Snapshot> after;
     // Runs a command as the editor does: the state before, the command, one record.
     const auto edit = [&](int caption, const std::function<TimelineEdit()>& command) {
-        const History::Snapshot before{timeline, motion};
+        const History::Snapshot from{timeline, motion};
         const TimelineEdit e = command();
         if (e.changed) {
-            history.Record(caption, before, {timeline, motion});
-            states.push_back({timeline, motion});
+            history.Record(caption, from, {timeline, motion});
+            before.push_back(from);
+            after.push_back({timeline, motion});
         }
         return e.changed;
     };
@@ -315,29 +320,30 @@ TEST(MotionEditFlowsTest, UndoAndRedoTakeWholeSequencesBackAndForth) {
     ASSERT_TRUE(edit(3, [&] { return AddOption(timeline, motion, 2, 20); }));
     // A refused edit records nothing.
     EXPECT_FALSE(edit(9, [&] { return AddOption(timeline, motion, 2, 5); }));
-    history.MarkClean();  // saved here
-    const std::size_t saved = states.size() - 1;
+    history.MarkClean();  // saved here, after 3 steps
     // A drag, recorded against the state kept after the last edit.
+    before.push_back(history.Kept());
     const DropResult drop = Drag(timeline, 30, kPoseY, 60);
     ASSERT_TRUE(drop.notice.has_value());
     ASSERT_TRUE(MotionNotice(timeline, motion, *drop.notice).changed);
     history.RecordFromKept(4, {timeline, motion});
-    states.push_back({timeline, motion});
+    after.push_back({timeline, motion});
     ASSERT_TRUE(edit(5, [&] { return DeletePose(timeline, motion); }));
     EXPECT_FALSE(history.IsClean());
 
-    for (std::size_t i = states.size() - 1; i > 0; --i) {
-        EXPECT_EQ(history.UndoCaption(), static_cast<int>(i));
+    for (std::size_t i = before.size(); i-- > 0;) {
+        EXPECT_EQ(history.UndoCaption(), static_cast<int>(i + 1));
         ASSERT_TRUE(history.Undo());
-        EXPECT_EQ(timeline, states[i - 1].timeline) << i;
-        EXPECT_EQ(motion, states[i - 1].document) << i;
-        EXPECT_EQ(history.IsClean(), i - 1 == saved) << i;
+        EXPECT_EQ(timeline, before[i].timeline) << i;
+        EXPECT_EQ(motion, before[i].document) << i;
+        EXPECT_EQ(history.IsClean(), i == 3) << i;
     }
     EXPECT_FALSE(history.Undo());
-    for (std::size_t i = 1; i < states.size(); ++i) {
+    EXPECT_EQ(motion, CMotionData());
+    for (std::size_t i = 0; i < after.size(); ++i) {
         ASSERT_TRUE(history.Redo());
-        EXPECT_EQ(timeline, states[i].timeline) << i;
-        EXPECT_EQ(motion, states[i].document) << i;
+        EXPECT_EQ(timeline, after[i].timeline) << i;
+        EXPECT_EQ(motion, after[i].document) << i;
         ExpectInStep(timeline, motion);
     }
     EXPECT_EQ(history.RedoCaption(), 0);
