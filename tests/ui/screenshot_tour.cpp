@@ -86,8 +86,7 @@ void LayOutDemo(zqx::CZaziraDavaroZQX70Dlg& w) {
             for (const zqx::CBuzzerData& buzzer : keyframe.Buzzers) {
                 m.AddOptionAt(2, buzzer.Start(), buzzer.Duration());
             }
-            return keyframe.Poses.empty() ? zqx::TimelineResult{}
-                                          : m.AddPoseAt(keyframe.Time());
+            return keyframe.Poses.empty() ? zqx::TimelineResult{} : m.AddPoseAt(keyframe.Time());
         });
     }
     zqx::CScenarioData scenario;
