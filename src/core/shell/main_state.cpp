@@ -67,6 +67,19 @@ ModeChange MainState::ReleaseProject() {
     return SetMode(EditMode::None);
 }
 
+std::optional<EditedDocument> EditedDocumentOf(EditMode mode) {
+    switch (mode) {
+        case EditMode::MotionEditor:
+        case EditMode::MotionPlaying:
+            return EditedDocument::Motion;
+        case EditMode::ScenarioEditor:
+        case EditMode::ScenarioPlaying:
+            return EditedDocument::Scenario;
+        default:
+            return std::nullopt;
+    }
+}
+
 void MainState::SetUndoCaptions(EditedDocument document, UndoCaptions captions) {
     (document == EditedDocument::Motion ? m_motionUndo : m_scenarioUndo) = captions;
 }
@@ -154,11 +167,8 @@ EnabledControls ComputeEnabling(const MainState& state) {
     c.deleteFilename =
         mode == EditMode::MotionEditor || mode == EditMode::ScenarioEditor || poseEditing;
     c.fileTree = mode != EditMode::Trimming;
-    if (mode == EditMode::MotionEditor || mode == EditMode::MotionPlaying ||
-        mode == EditMode::ScenarioEditor || mode == EditMode::ScenarioPlaying) {
-        const bool motion = mode == EditMode::MotionEditor || mode == EditMode::MotionPlaying;
-        const UndoCaptions history =
-            state.UndoCaptionsOf(motion ? EditedDocument::Motion : EditedDocument::Scenario);
+    if (const std::optional<EditedDocument> document = EditedDocumentOf(mode)) {
+        const UndoCaptions history = state.UndoCaptionsOf(*document);
         c.undoCaption = history.undo;
         c.redoCaption = history.redo;
         c.undo = history.undo != 0;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/base/message_numbers.h"
 
@@ -61,6 +62,10 @@ enum class Pane { PoseEditor, MotionEditor, ScenarioEditor };
 
 // The documents whose edits can be undone: the motion (modes 3 and 5) and the scenario (4, 6).
 enum class EditedDocument { Motion, Scenario };
+
+// The document whose edits Undo and Redo take in a mode: the motion in modes 3 and 5, the
+// scenario in 4 and 6; none in the others.
+std::optional<EditedDocument> EditedDocumentOf(EditMode mode);
 
 // The edits that undo would take back and redo would make again in one document: the caption
 // numbers of their names (captions.h), 0 when there is none.

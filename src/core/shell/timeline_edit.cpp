@@ -49,6 +49,11 @@ std::int32_t TypedTicks(std::string_view text) {
     return TypedTenths(text);
 }
 
+TimelineNotice NoticeOf(int first, int second) {
+    return TimelineNotice{first & ~kTimelineUnchangedBit, (first & kTimelineUnchangedBit) != 0,
+                          second};
+}
+
 NoticeAction NoticeActionOf(const TimelineModel& timeline, const TimelineNotice& notice,
                             int lastRow, const std::function<void()>& follow) {
     NoticeAction action;

@@ -61,6 +61,9 @@ struct NoticeAction {
     bool operator==(const NoticeAction&) const = default;
 };
 
+// The notice the canvas posted as two integers (TimelineNotice::First() and the index).
+TimelineNotice NoticeOf(int first, int second);
+
 // What a notice means on a canvas whose marks stand in rows 1..lastRow: the cursor (row 0) is
 // sought when it moved; a moved mark runs `follow` (the document takes the marks over) and is an
 // edit; a mark clicked without a move asks for a refresh.

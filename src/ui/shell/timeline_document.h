@@ -16,8 +16,10 @@
 // It owns the history only; the canvas is the pane's and the document the main window's.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/editors/timeline_history.h"
@@ -27,6 +29,18 @@
 #include "ui/widgets/message_sink.h"
 
 namespace zqx {
+
+// What Load Motion and Load Scenario share with each other and the editors' field edits:
+// while a robot procedure runs the window takes no edits.
+bool DocumentCommandsBusy(const CommandServices& services);
+// The open dialog of a motion or scenario file, in `folder`.
+std::optional<std::filesystem::path> ChooseDocumentFile(const CommandServices& services,
+                                                        int titleCaption,
+                                                        const std::filesystem::path& folder,
+                                                        int filterCaption);
+// Shows the failure of a read (its message, or the refusal of the file's name); true when there
+// was none.
+bool ShowReadFailure(const CommandServices& services, int message, int refusalCaption);
 
 template <typename Canvas, typename Timeline, typename Document>
 class TimelineDocument {
