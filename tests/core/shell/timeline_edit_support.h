@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "core/model/motion_data.h"
 #include "core/model/scenario_data.h"
 #include "core/model/servo_catalogue.h"
+#include "support/timeline_entries.h"
 
 namespace zqx::test {
 
@@ -60,56 +59,10 @@ DropResult Drag(Timeline& timeline, int time, int y, int dx, bool moveAltogether
     return timeline.FinishDrag();
 }
 
-// Every mark has its entry (same id, same time, same length) and every entry with an id >= 0
-// its mark.
-inline void ExpectInStep(const MotionTimeline& timeline, const CMotionData& motion) {
-    std::set<std::tuple<int, int, int, int>> marks;    // row, id, time, length
-    std::set<std::tuple<int, int, int, int>> entries;  // the same from the motion
-    for (int row = 1; row <= 4; ++row) {
-        for (const TimelineMark& mark : timeline.Row(row)) {
-            marks.emplace(row, mark.id, mark.time, row == 1 ? 0 : mark.length);
-        }
-    }
-    for (const tagMOTIONDATA& keyframe : motion.Keyframes()) {
-        for (const CPoseNameData& pose : keyframe.Poses) {
-            EXPECT_EQ(pose.Time(), keyframe.Time());
-            if (pose.Id() >= 0) {
-                entries.emplace(1, pose.Id(), keyframe.Time(), 0);
-            }
-        }
-        for (const CLedData& led : keyframe.Leds) {
-            EXPECT_EQ(led.Start(), keyframe.Time());
-            if (led.Id() >= 0) {
-                entries.emplace(MotionTimeline::OptionRow(led.Channel()), led.Id(), led.Start(),
-                                led.Duration());
-            }
-        }
-        for (const CBuzzerData& buzzer : keyframe.Buzzers) {
-            EXPECT_EQ(buzzer.Start(), keyframe.Time());
-            if (buzzer.Id() >= 0) {
-                entries.emplace(MotionTimeline::OptionRow(2), buzzer.Id(), buzzer.Start(),
-                                buzzer.Duration());
-            }
-        }
-    }
-    EXPECT_EQ(marks, entries);
-}
-
-inline void ExpectInStep(const ScenarioTimeline& timeline, const CScenarioData& scenario) {
-    std::set<std::tuple<int, int, int>> boxes;  // id, start, length
-    std::set<std::tuple<int, int, int>> entries;
-    for (const TimelineMark& box : timeline.Row(1)) {
-        boxes.emplace(box.id, box.time, box.length);
-    }
-    int previous = -1;
-    for (const tagSCENARIODATA& entry : scenario.Entries()) {
-        if (entry.ID >= 0) {
-            entries.emplace(entry.ID, entry.StartTime, entry.PlayTime);
-            EXPECT_GE(entry.StartTime, previous) << "entries out of start order";
-            previous = entry.StartTime;
-        }
-    }
-    EXPECT_EQ(boxes, entries);
+// The document and the marks are in step (support/timeline_entries.h).
+template <typename Timeline, typename Document>
+void ExpectInStep(const Timeline& timeline, const Document& document) {
+    EXPECT_EQ(MarksOf(timeline), EntriesOf(document));
 }
 
 }  // namespace zqx::test
