@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/message_numbers.h"
+#include "core/model/scenario_file.h"
 #include "support/playback_data.h"
 #include "support/scratch_dir.h"
 #include "timeline_edit_support.h"
@@ -222,6 +223,13 @@ TEST_F(ScenarioEditFlowsTest, LayOutStopsAtTheFirstRefusalAndKeepsTheRestOutOfRe
     EXPECT_LT(scenario.Get(2)->ID, 0);
     EXPECT_NE(scenario.Get(1)->ID, scenario.Get(2)->ID);
     ExpectInStep(timeline, scenario);
+    // They are saved and read back as they are.
+    const std::filesystem::path file = scratch.Path() / "Scenario" / "kept.sce";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(SaveScenario(file, scenario, "20261213"), ScenarioFileStatus::Ok);
+    CScenarioData read;
+    ASSERT_EQ(LoadScenario(file, read), ScenarioFileStatus::Ok);
+    EXPECT_EQ(read.Entries(), scenario.Entries());
     Select(0);
     EXPECT_TRUE(DeleteMotion(timeline, scenario).changed);
     EXPECT_EQ(Entries(),
