@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/editors/play_time_text.h"
 #include "core/model/motion_file.h"
 #include "core/model/scenario_file.h"
 #include "support/playback_data.h"
@@ -453,6 +454,15 @@ void TimelineEditingTest::dragsAreOneStepEachAndUndoRestoresEverything() {
         QCOMPARE(MotionNow(f).marks, states[i].marks);
     }
     QVERIFY(!Find<QAction>(f.window.get(), "redo")->isEnabled());
+
+    // The cursor dragged: the motion player is sought to its time; no edit is recorded.
+    const QString undo = ActionText(f, "undo");
+    Drag(canvas, canvas->Model().GetCursorTime(), 10, 5 * tick);
+    const int cursor = canvas->Model().GetCursorTime();
+    QVERIFY(cursor > 0);
+    QTRY_COMPARE(MainWindowProbe::Playback(*f.window).Motion().CurrentTime(), cursor);
+    QCOMPARE(FieldText(f, "playTimeField"), QString::fromStdString(MakePlayTimeText(cursor).text));
+    QCOMPARE(ActionText(f, "undo"), undo);
 }
 
 void TimelineEditingTest::scenarioCommandsAndTheirRefusals() {
