@@ -51,12 +51,12 @@ fs::path DemoCopy(const UiFixture& f, bool motions = true) {
                     MakeMotion({{0, "stand.pos"}, {90, "bow.pos"}}));
     std::ifstream in(project, std::ios::binary);
     std::ostringstream out;
-    std::string section;
+    std::string list;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.front() == '[') {
-            section = line;
+            list = line;
         }
-        if (section.rfind("[MOTN]", 0) == 0 && line.rfind("NAME=", 0) == 0 && !motions) {
+        if (list.rfind("[MOTN]", 0) == 0 && line.rfind("NAME=", 0) == 0 && !motions) {
             continue;
         }
         out << line << '\n';
