@@ -125,6 +125,21 @@ constexpr std::array kTable{
     CaptionRow{kFileNameTooLong,
                "ファイル名が長すぎます（255バイトまで）。\n別の名前を付けてください。",
                "The file name is too long (at most 255 bytes).\nChoose another name."},
+    // Motion pane: the servo curve strip.
+    CaptionRow{kCurvesCheck, "カーブ", "Curves"},
+    CaptionRow{kTipCurves, "選択したサーボの角度をカーブで表示",
+               "Show Selected Servo Angles As Curves"},
+    CaptionRow{kCurvesNoServo, "サーボリストでサーボを選択してください",
+               "Select servos in the servo list."},
+    CaptionRow{kCurvesNotPlayable, "再生できるモーションがありません", "No playable motion."},
+    CaptionRow{kCurvesPoseUnreadable, "読み込めないポーズ:", "Pose not readable:"},
+    // Main window: names of edits.
+    CaptionRow{kEditMovePose, "ポーズ移動", "Move Pose"},
+    CaptionRow{kEditChangePose, "ポーズ変更", "Change Pose"},
+    CaptionRow{kEditMoveOption, "オプション移動", "Move Option"},
+    CaptionRow{kEditOptionLength, "オプション長さ変更", "Change Option Length"},
+    CaptionRow{kEditMoveMotion, "モーション移動", "Move Motion"},
+    CaptionRow{kEditChangeMotion, "モーション変更", "Change Motion"},
     // Window titles.
     CaptionRow{kMainWindowTitle, "モーションエディタ ZQX-70用", "Motion Editor for ZQX70"},
     // File tree.
@@ -176,6 +191,11 @@ constexpr std::array kTable{
     CaptionRow{kMenuHelp, "ヘルプ", "Help"},
     CaptionRow{kMenuManual, "取扱説明書[pdf]", "Manual[pdf]"},
     CaptionRow{kMenuAbout, "バージョン情報....", "About ...."},
+    CaptionRow{kMenuEdit, "編集", "Edit"},
+    CaptionRow{kMenuUndo, "元に戻す", "Undo"},
+    CaptionRow{kMenuRedo, "やり直し", "Redo"},
+    CaptionRow{kMenuUndoEdit, "元に戻す（%s）", "Undo %s"},
+    CaptionRow{kMenuRedoEdit, "やり直し（%s）", "Redo %s"},
     // Shared captions.
     CaptionRow{kUpdate, "更新", "Update"},
     CaptionRow{kTransfer, "転送", "Transfer"},
@@ -198,6 +218,11 @@ constexpr std::array kTable{
     CaptionRow{kInfoFormat, "フォーマット:", "Format:"},
     CaptionRow{kInfoFrame, "フレーム:", "Frame:"},
     CaptionRow{kInfoVendor, "ベンダー:", "Vender:"},
+    // Pick lists.
+    CaptionRow{kAddPoseTitle, "ポーズ追加", "Add Pose"},
+    CaptionRow{kAddPoseLabel, "ﾎﾟｰｽﾞ", "Pose"},
+    CaptionRow{kAddMotionTitle, "モーション追加", "Add Motion"},
+    CaptionRow{kAddMotionLabel, "ﾓｰｼｮﾝ", "Motion"},
     // Capture selection window.
     CaptionRow{kCaptureSelectionTitle, "選択キャプチャ", "Caputure Selection Setting"},
     CaptionRow{kCaptureSelColumnIndex, "INDEX", "Index"},
@@ -256,6 +281,10 @@ constexpr std::array kTable{
     CaptionRow{kServoMovementGroup, "サーボ動作設定", "Servo Movement Setting"},
     CaptionRow{kServoMovingTime, "サーボ移動時間", "Servo Moving Time Setting"},
     CaptionRow{kDataFileFolderGroup, "データファイルフォルダ", "Data File Folder"},
+    // Option window.
+    CaptionRow{kAddOptionTitle, "オプション追加", "Add Option"},
+    CaptionRow{kAddOptionLabel, "オプション", "Option"},
+    CaptionRow{kAddOptionLength, "長さ", "Length"},
     // Mirror pose window.
     CaptionRow{kMirrorTitle, "ポーズを左右反転", "Mirror Pose"},
     CaptionRow{kMirrorNote, "サーボ名から見つけた左右の組です。相手を直してから反転してください。",

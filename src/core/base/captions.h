@@ -19,21 +19,26 @@
 //   201..228  main window tooltips (229..244 free for more).
 //   245       "Stop Trimming" (run-time caption of the trimming button).
 //   246..247  file names the project's lists refuse (message box bodies).
-//   248..259  free (main window).
+//   248..252  the motion pane's servo curve strip (its check box, tooltip and notes).
+//   253..258  names of the motion and scenario edits in the Edit menu's Undo/Redo items (the
+//             button captions name the edits they match: Add Pose, Delete Motion, ...).
+//   259       free (main window).
 //   260..269  window titles (260 main window).
 //   270..279  file tree category names.
 //   280..289  file dialog filters (280 project files; pose, motion, scenario and trim file
 //             filters of the pose editor and the editing commands belong here).
 //   290..299  names of program files that depend on the language (290 manual).
 //   300..349  menu titles and items of the main window (File 300.., Project 310..,
-//             Windows 320.., Setting 330.., Help 340..).
+//             Windows 320.., Setting 330.., Help 340..342, Edit 343..349).
 //   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
 //   370..399  free, meant for more shared captions.
-//   400..799  the other windows. Taken: 400..409 robot information, 440..449 capture selection,
+//   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
+//             440..449 capture selection,
 //             480..485 servo ID,
-//             650..676 new project, 680..689 default settings. Suggested blocks: 400..429 robot
+//             650..676 new project, 680..689 default settings, 690..692 option window.
+//             Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
 //             480..499 servo ID, 500..539 controller, 540..569 G-sensor, 570..599 gyro,
@@ -112,6 +117,20 @@ inline constexpr int kStopTrimming = 245;           // fixed
 // poses, motions and scenarios, and Load Pose).
 inline constexpr int kFileNameCharacters = 246;
 inline constexpr int kFileNameTooLong = 247;
+// Main window: names of the motion and scenario edits that no button names.
+inline constexpr int kEditMovePose = 253;      // a drag, the Time field
+inline constexpr int kEditChangePose = 254;    // the Pose combo box
+inline constexpr int kEditMoveOption = 255;    // a drag
+inline constexpr int kEditOptionLength = 256;  // the Length field
+inline constexpr int kEditMoveMotion = 257;    // a drag, the scenario's Time field
+inline constexpr int kEditChangeMotion = 258;  // the Motion combo box
+
+// Motion pane: the servo curve strip under the canvas.
+inline constexpr int kCurvesCheck = 248;           // the check box that shows the strip
+inline constexpr int kTipCurves = 249;             // its tooltip
+inline constexpr int kCurvesNoServo = 250;         // the strip's note while no servo is selected
+inline constexpr int kCurvesNotPlayable = 251;     // ... while the motion cannot be played
+inline constexpr int kCurvesPoseUnreadable = 252;  // before the name of a pose not readable
 
 // Main window: labels of the motion info fields (Pose, Time, Total Time, Option, Length) and of
 // the scenario info fields (Motion, Time, Start, Total Time, End).
@@ -220,6 +239,11 @@ inline constexpr int kMenu3DModelSetting = 332;
 inline constexpr int kMenuHelp = 340;
 inline constexpr int kMenuManual = 341;
 inline constexpr int kMenuAbout = 342;
+inline constexpr int kMenuEdit = 343;
+inline constexpr int kMenuUndo = 344;      // nothing to undo
+inline constexpr int kMenuRedo = 345;      // nothing to redo
+inline constexpr int kMenuUndoEdit = 346;  // "Undo %s" with the edit's name
+inline constexpr int kMenuRedoEdit = 347;  // "Redo %s" with the edit's name
 
 // Captions shared by several windows.
 inline constexpr int kUpdate = 350;    // confirm button while no robot is connected
@@ -244,6 +268,12 @@ inline constexpr int kInfoFirmware = 405;
 inline constexpr int kInfoFormat = 406;
 inline constexpr int kInfoFrame = 407;
 inline constexpr int kInfoVendor = 408;  // "Vender:", spelling as given
+
+// Pick lists "Add Pose" and "Add Motion" (their buttons are the shared "OK" and "Cancel").
+inline constexpr int kAddPoseTitle = 430;
+inline constexpr int kAddPoseLabel = 431;
+inline constexpr int kAddMotionTitle = 432;
+inline constexpr int kAddMotionLabel = 433;
 
 // Capture selection window ("Caputure Selection Setting"). Its buttons and its hidden check box
 // read the same in both languages.
@@ -305,6 +335,11 @@ inline constexpr int kCaptureThresholdLabel = 685;
 inline constexpr int kServoMovementGroup = 686;
 inline constexpr int kServoMovingTime = 687;  // "Servo Moving Time Setting"
 inline constexpr int kDataFileFolderGroup = 688;
+
+// Option window "Add Option" (its buttons are the shared "Update" and "Cancel").
+inline constexpr int kAddOptionTitle = 690;
+inline constexpr int kAddOptionLabel = 691;
+inline constexpr int kAddOptionLength = 692;
 
 // Mirror pose window.
 inline constexpr int kMirrorTitle = 780;

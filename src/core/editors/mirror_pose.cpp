@@ -209,14 +209,6 @@ SideWord FindSideWord(const NameChars& name) {
     return {};
 }
 
-int AngleRangeLow(const CServoParamData& servo) {
-    return std::min(servo.LRimit.Tenths(), servo.RLimit.Tenths()) - servo.InitAngle.Tenths();
-}
-
-int AngleRangeHigh(const CServoParamData& servo) {
-    return std::max(servo.LRimit.Tenths(), servo.RLimit.Tenths()) - servo.InitAngle.Tenths();
-}
-
 bool PairsFitTable(const MirrorPairs& pairs, std::size_t rows) {
     if (pairs.partner.size() != rows) {
         return false;
@@ -369,7 +361,8 @@ MirrorOutcome MirrorPose(const CPoseData& pose, const CServoTable& servos,
                 angle = -theirs;
                 break;
         }
-        const int held = std::clamp(angle, AngleRangeLow(servo), AngleRangeHigh(servo));
+        const PoseAngleRange range = PoseAngleRangeOf(servo);
+        const int held = std::clamp(angle, range.low, range.high);
         if (held != angle) {
             outcome.clampedRows.push_back(row);
         }

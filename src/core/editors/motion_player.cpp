@@ -18,6 +18,23 @@ std::optional<CPoseData> ReadPoseFile(const std::filesystem::path& path) {
     return pose;
 }
 
+std::optional<int> InterpolatedServoTenths(const CPoseData& from, const CPoseData& to,
+                                           std::string_view tag, std::int32_t t0, std::int32_t t1,
+                                           std::int32_t t) {
+    const tagPOSEDATA* a = from.Find(tag);
+    if (a == nullptr) {
+        return std::nullopt;
+    }
+    const tagPOSEDATA* b = to.Find(tag);
+    const int a0 = a->Angle.Tenths();
+    const int a1 = b != nullptr ? b->Angle.Tenths() : a0;
+    double tenths = a0;
+    if (t0 != t1) {
+        tenths += static_cast<double>(a1 - a0) * (t - t0) / (t1 - t0);
+    }
+    return static_cast<int>(std::round(tenths));
+}
+
 MotionPlayer::MotionPlayer(PoseReader reader) : m_reader(std::move(reader)) {}
 
 MotionPlayResult MotionPlayer::Load(const CMotionData& motion, CPoseData& output,
@@ -143,17 +160,12 @@ MotionPlayResult MotionPlayer::Interpolate(const CServoTable& servos) {
     const std::int32_t t0 = KeyframeTime(m_fromIndex);
     const std::int32_t t1 = KeyframeTime(m_toIndex);
     for (const CServoParamData& row : servos.Rows()) {
-        const tagPOSEDATA* from = m_fromPose->Find(row.Name);
-        if (from == nullptr) {
+        const std::optional<int> tenths =
+            InterpolatedServoTenths(*m_fromPose, *m_toPose, row.Name, t0, t1, m_currentTime);
+        if (!tenths) {
             continue;  // the pose does not drive this servo: its output stays as it is
         }
-        const tagPOSEDATA* to = m_toPose->Find(row.Name);
-        const int a0 = from->Angle.Tenths();
-        const int a1 = to != nullptr ? to->Angle.Tenths() : a0;
-        double tenths = a0;
-        if (t0 != t1) {
-            tenths += static_cast<double>(a1 - a0) * (m_currentTime - t0) / (t1 - t0);
-        }
+        const tagPOSEDATA* from = m_fromPose->Find(row.Name);
         tagPOSEDATA* out = m_output->Find(row.Name);
         if (out == nullptr) {
             tagPOSEDATA added;
@@ -161,7 +173,7 @@ MotionPlayResult MotionPlayer::Interpolate(const CServoTable& servos) {
             m_output->Append(std::move(added));
             out = &m_output->Entries().back();
         }
-        out->Angle.SetTenths(static_cast<std::int64_t>(std::round(tenths)));
+        out->Angle.SetTenths(*tenths);
         out->MaxTorque = from->MaxTorque;
         out->ComplianceR = from->ComplianceR;
         out->ComplianceL = from->ComplianceL;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/editors/play_time_text.h"
 #include "core/model/motion_data.h"
@@ -35,6 +36,15 @@ using PoseReader = std::function<std::optional<CPoseData>(const std::filesystem:
 
 // The pose reader of the program: LoadPose into a fresh pose.
 std::optional<CPoseData> ReadPoseFile(const std::filesystem::path& path);
+
+// The interpolation of one servo between the poses of two keyframes, as playback computes it at
+// every tick: with a0 and a1 the servo's angles (tenths) in the from and the to pose and t0, t1
+// their keyframe times, the angle at t is a0 when t0 = t1, else a0 + (a1 - a0) (t - t0) / (t1 -
+// t0) in floating point, rounded to tenths. A servo the to pose lacks keeps a0; nothing when the
+// from pose lacks it (the output keeps what it held). The curve strip samples with it too.
+std::optional<int> InterpolatedServoTenths(const CPoseData& from, const CPoseData& to,
+                                           std::string_view tag, std::int32_t t0, std::int32_t t1,
+                                           std::int32_t t);
 
 // Results of the motion player's operations.
 enum class MotionPlayResult : int {

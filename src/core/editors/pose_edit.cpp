@@ -81,11 +81,9 @@ ServoFieldTexts ServoFieldsOf(const CProjectData& project, const CPoseData& pose
 
 int ServoAngleFromField(std::string_view text, int step, const CServoParamData& servo,
                         double spinStep) {
-    const int init = servo.InitAngle.Tenths();
-    const int a = servo.LRimit.Tenths() - init;
-    const int b = servo.RLimit.Tenths() - init;
-    const int lo = std::min(a, b);
-    const int hi = std::max(a, b);
+    const PoseAngleRange range = PoseAngleRangeOf(servo);
+    const int lo = range.low;
+    const int hi = range.high;
     const std::int64_t read =
         std::clamp<std::int64_t>(RoundToTenths(ParseLeadingDouble(text)), lo, hi);
     const int amount = static_cast<int>(

@@ -126,11 +126,9 @@ bool ClampPoseToServos(CPoseData& pose, const CServoTable& servos) {
             continue;
         }
         tagPOSEDATA& entry = *pose.Get(i);
-        const int init = servo->InitAngle.Tenths();
-        const int a = servo->LRimit.Tenths() - init;
-        const int b = servo->RLimit.Tenths() - init;
+        const PoseAngleRange range = PoseAngleRangeOf(*servo);
         const int angle = entry.Angle.Tenths();
-        const int held = std::clamp(angle, std::min(a, b), std::max(a, b));
+        const int held = std::clamp(angle, range.low, range.high);
         if (held != angle) {
             entry.Angle.SetTenths(held);
             changed = true;

@@ -11,6 +11,13 @@ void CServoParamData::MergeFrom(const CServoParamData& other) {
     UseServo = use;
 }
 
+PoseAngleRange PoseAngleRangeOf(const CServoParamData& servo) {
+    const int init = servo.InitAngle.Tenths();
+    const int a = servo.LRimit.Tenths() - init;
+    const int b = servo.RLimit.Tenths() - init;
+    return {std::min(a, b), std::max(a, b)};
+}
+
 bool SameServoTag(std::string_view a, std::string_view b) {
     return a.substr(0, 4) == b.substr(0, 4);
 }

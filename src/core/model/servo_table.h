@@ -59,6 +59,17 @@ private:
     }
 };
 
+// The range a pose angle of the servo may take, in tenths of a degree relative to its initial
+// angle (as poses hold angles): the smaller and the larger of its two limits, each minus the
+// initial angle.
+struct PoseAngleRange {
+    int low = 0;
+    int high = 0;
+
+    bool operator==(const PoseAngleRange&) const = default;
+};
+PoseAngleRange PoseAngleRangeOf(const CServoParamData& servo);
+
 // Compares two servo tags over their first four characters, as the table lookups do.
 bool SameServoTag(std::string_view a, std::string_view b);
 

@@ -26,10 +26,10 @@ TimelinePaneLayout MotionLayout() {
     layout.checkCaption = kMovePosesAltogether;
     layout.checkName = "movePosesCheck";
     layout.pick = {kInfoPose, "poseCombo"};
-    layout.fields = {{kInfoTime, "motionTimeField"},
+    layout.fields = {{kInfoTime, "motionTimeField", true},
                      {kInfoTotalTime, "motionTotalTimeField"},
                      {kInfoOption, "optionField"},
-                     {kInfoLength, "lengthField"}};
+                     {kInfoLength, "lengthField", true}};
     return layout;
 }
 
@@ -39,6 +39,14 @@ MotionEditorPane::MotionEditorPane(MessageSink& messages, QWidget* parent)
     : TimelinePane(MotionLayout(), parent),
       m_canvas(new CDrawZaziraDavaro(MoveAltogether(), messages)) {
     PlaceCanvas(m_canvas);
+}
+
+void MotionEditorPane::ShowInfo(const MotionInfo& info) {
+    ShowPick(info.poseName);
+    ShowField(kTimeField, info.time);
+    ShowField(kTotalTimeField, info.totalTime);
+    ShowField(kOptionField, info.option);
+    ShowField(kLengthField, info.length);
 }
 
 }  // namespace zqx
