@@ -1,6 +1,13 @@
 #include "ui/editors/motion_editor_pane.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+
 #include "core/base/captions.h"
+#include "core/editors/timeline_context.h"
+#include "ui/editors/servo_curve_strip.h"
+#include "ui/widgets/qt_text.h"
 
 namespace zqx {
 
@@ -34,6 +41,43 @@ TimelinePaneLayout MotionLayout() {
 
 }  // namespace
 
-MotionEditorPane::MotionEditorPane(QWidget* parent) : TimelinePane(MotionLayout(), parent) {}
+MotionEditorPane::MotionEditorPane(QWidget* parent)
+    : TimelinePane(MotionLayout(), parent),
+      m_curvesCheck(new QCheckBox(Caption(caption::kCurvesCheck))),
+      m_curves(new ServoCurveStrip) {
+    m_curvesCheck->setObjectName("curvesCheck");
+    m_curvesCheck->setToolTip(Caption(caption::kTipCurves));
+    AddBeforeCheck(m_curvesCheck);
+    AddUnderCanvas(m_curves);
+    m_curves->setVisible(false);
+
+    connect(m_curvesCheck, &QCheckBox::toggled, this, [this](bool on) {
+        m_curves->setVisible(on);
+        FollowCanvasView();
+        emit CurvesToggled(on);
+    });
+    // The strip follows the canvas's size and place.
+    Canvas()->installEventFilter(this);
+    m_curves->installEventFilter(this);
+}
+
+bool MotionEditorPane::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Canvas() || watched == m_curves) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        FollowCanvasView();
+    }
+    return TimelinePane::eventFilter(watched, event);
+}
+
+void MotionEditorPane::FollowCanvasView() {
+    if (!m_curves->isVisible()) {
+        return;
+    }
+    const QRect canvas = Canvas()->contentsRect();
+    const int offset =
+        Canvas()->mapTo(this, canvas.topLeft()).x() - m_curves->mapTo(this, QPoint()).x();
+    m_curves->SetView(TimelineContext::Make(TimelineMode::Motion, canvas.width(), canvas.height()),
+                      offset);
+}
 
 }  // namespace zqx

@@ -5,16 +5,42 @@
 // Poses altogether" check box stand above the frame of the motion timeline canvas, the info
 // controls (Pose, Time, Total Time, Option, Length) below it; everything it shares with the
 // scenario editor pane is TimelinePane's. Selecting the pane selects the motion editor mode.
+//
+// Under the canvas it holds the servo curve strip (ServoCurveStrip), shown while the "Curves"
+// check box beside "Move Poses altogether" is checked (unchecked at start, so the pane looks as
+// it always did). The pane keeps the strip on the canvas's time scale: at every change of the
+// canvas's view it hands the strip the canvas's TimelineContext and where the canvas lies.
 
 #include "ui/editors/timeline_pane.h"
 
+class QCheckBox;
+
 namespace zqx {
+
+class ServoCurveStrip;
 
 class MotionEditorPane : public TimelinePane {
     Q_OBJECT
 
 public:
     explicit MotionEditorPane(QWidget* parent = nullptr);
+
+    ServoCurveStrip* CurveStrip() const { return m_curves; }
+    QCheckBox* CurvesCheck() const { return m_curvesCheck; }
+
+signals:
+    // "Curves" was checked (the strip is shown) or unchecked.
+    void CurvesToggled(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Hands the strip the canvas's time scale and the canvas's left edge in strip coordinates.
+    void FollowCanvasView();
+
+    QCheckBox* m_curvesCheck;
+    ServoCurveStrip* m_curves;
 };
 
 }  // namespace zqx

@@ -22,7 +22,8 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     : PaneBox(parent),
       m_canvas(MakeCanvasFrame()),
       m_moveAltogether(new QCheckBox(Caption(layout.checkCaption))),
-      m_pick(new QComboBox) {
+      m_pick(new QComboBox),
+      m_buttonRow(new QHBoxLayout) {
     setObjectName(QString::fromLatin1(layout.name));
     setTitle(Caption(layout.title));
     m_canvas->setObjectName(QString::fromLatin1(layout.canvasName));
@@ -31,7 +32,7 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     m_pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pick->setMinimumContentsLength(12);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = m_buttonRow;
     for (const CommandButtonRow& row : layout.zoom) {
         buttons->addWidget(m_buttons.AddText(row));
     }
@@ -67,6 +68,15 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     m_pick->installEventFilter(this);
     m_moveAltogether->installEventFilter(this);
     m_buttons.Connect(this, [this](Command command) { emit CommandTriggered(command); });
+}
+
+void TimelinePane::AddUnderCanvas(QWidget* widget) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(m_canvas) + 1, widget);
+}
+
+void TimelinePane::AddBeforeCheck(QWidget* widget) {
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(m_moveAltogether), widget);
 }
 
 void TimelinePane::ApplyEnabling(const EnabledControls& enabled) {

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace zqx {
@@ -54,6 +55,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QFrame* Canvas() const { return m_canvas; }
+    // For a subclass: `widget` placed right under the canvas frame, and `widget` placed in the
+    // button row before the "Move ... altogether" check box.
+    void AddUnderCanvas(QWidget* widget);
+    void AddBeforeCheck(QWidget* widget);
     QCheckBox* MoveAltogether() const { return m_moveAltogether; }
     QComboBox* PickList() const { return m_pick; }
     // The text field of layout row `index` (in the order of TimelinePaneLayout::fields).
@@ -64,6 +69,7 @@ private:
     QFrame* m_canvas;
     QCheckBox* m_moveAltogether;
     QComboBox* m_pick;
+    QHBoxLayout* m_buttonRow;
     std::vector<QLineEdit*> m_fields;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/editors/playback_controls.h"
 #include "ui/editors/pose_editor_pane.h"
 #include "ui/editors/scenario_editor_pane.h"
+#include "ui/editors/servo_curve_strip.h"
 #include "ui/shell/capture_commands.h"
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
@@ -120,6 +121,12 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+    // The servo curve strip draws the servos selected in the servo list, several at a time while
+    // it is shown.
+    connect(m_motionEditor, &MotionEditorPane::CurvesToggled, m_poseEditor,
+            &PoseEditorPane::SetMultipleServoSelection);
+    connect(m_poseEditor, &PoseEditorPane::ServoRowsSelected, m_motionEditor->CurveStrip(),
+            &ServoCurveStrip::SetServoRows);
 
     const CommandServices services = Services();
     m_capture = std::make_unique<CaptureCommands>(
@@ -172,6 +179,7 @@ CommandServices CZaziraDavaroZQX70Dlg::Services() {
     services.poses = &m_poses;
     services.editor = &m_editor;
     services.refresh = [this] {
+        m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
         RefreshServoList();
         RefreshServoProperties();
         ApplyEnabling();
@@ -453,6 +461,7 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
     m_motion = std::make_unique<CMotionData>(std::move(opened.motion));
     m_scenario = std::make_unique<CScenarioData>(std::move(opened.scenario));
     InstallProjectState(m_state, m_editor, m_settings, *m_project);
+    m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
 
     RebuildFileTree();
     m_poseEditor->ClearList();
@@ -477,6 +486,7 @@ void CZaziraDavaroZQX70Dlg::ReleaseProject() {
     }
     m_motion.reset();
     m_scenario.reset();
+    m_motionEditor->CurveStrip()->SetMotion(nullptr, nullptr);
 }
 
 void CZaziraDavaroZQX70Dlg::RebuildFileTree() {
@@ -501,6 +511,7 @@ void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
             case FileCategory::Motion:
                 m_motion = std::make_unique<CMotionData>(std::move(result.motion));
                 m_playbackDriver->LoadMotion();
+                m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
                 break;
             case FileCategory::Scenario:
                 m_scenario = std::make_unique<CScenarioData>(std::move(result.scenario));
@@ -535,6 +546,7 @@ void CZaziraDavaroZQX70Dlg::ProjectSetting() {
         m_session.SetReverseTable(ReverseTableOf(*m_project));
     }
     if (changed) {
+        m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
         RefreshServoList();
         RefreshServoProperties();
     }
