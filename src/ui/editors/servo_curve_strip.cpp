@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "core/base/captions.h"
@@ -58,6 +59,62 @@ AngleSpan SpanOf(const ServoCurves& curves) {
     return {high + margin, low - margin};
 }
 
+// The points of a run that a line through the others passes within kSimplifyTolerance pixels of
+// are left out (Ramer-Douglas-Peucker): between keyframes playback moves a servo at a steady
+// speed, so a run drawn tick by tick is a few straight pieces, and drawing those pieces instead of
+// every tick gives the same picture at a fraction of the cost.
+constexpr double kSimplifyTolerance = 0.25;
+
+void KeepFarPoints(const QPolygonF& points, int first, int last, std::vector<bool>& keep) {
+    if (last - first < 2) {
+        return;
+    }
+    const QPointF a = points[first];
+    const QPointF b = points[last];
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double length = std::hypot(dx, dy);
+    int farthest = -1;
+    double distance = kSimplifyTolerance;
+    for (int i = first + 1; i < last; ++i) {
+        const QPointF p = points[i];
+        const double d = length > 0 ? std::abs(dy * (p.x() - a.x()) - dx * (p.y() - a.y())) / length
+                                    : std::hypot(p.x() - a.x(), p.y() - a.y());
+        if (d > distance) {
+            distance = d;
+            farthest = i;
+        }
+    }
+    if (farthest >= 0) {
+        keep[static_cast<std::size_t>(farthest)] = true;
+        KeepFarPoints(points, first, farthest, keep);
+        KeepFarPoints(points, farthest, last, keep);
+    }
+}
+
+QPolygonF Simplified(const QPolygonF& points) {
+    if (points.size() < 3) {
+        return points;
+    }
+    std::vector<bool> keep(static_cast<std::size_t>(points.size()), false);
+    keep.front() = true;
+    keep.back() = true;
+    KeepFarPoints(points, 0, static_cast<int>(points.size()) - 1, keep);
+    QPolygonF kept;
+    for (int i = 0; i < points.size(); ++i) {
+        if (keep[static_cast<std::size_t>(i)]) {
+            kept << points[i];
+        }
+    }
+    return kept;
+}
+
+// A colour mixed with white (opaque, so that long dashed lines stay cheap to draw).
+QColor Faded(const QColor& color, double amount) {
+    const auto mix = [amount](int c) { return static_cast<int>(c + (255 - c) * amount); };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
 QString DegreesText(double tenths) {
     char text[16];
     std::snprintf(text, sizeof text, "%+.1f", tenths / 10.0);
@@ -89,8 +146,9 @@ void PaintServoCurves(QPainter& painter, const QRect& area, const ServoCurves& c
     const auto yOf = [&](double tenths) {
         return plot.top() + (span.high - tenths) * plot.height() / (span.high - span.low);
     };
-    const double timelineLeft = xOf(0);
-    const double timelineRight = xOf(context.EndTime());
+    // Lines along the timeline are drawn over its visible part only.
+    const double timelineLeft = std::max(xOf(0), double(area.left()));
+    const double timelineRight = std::min(xOf(context.EndTime()), double(area.right()));
 
     // The times the strip shows, one tick beyond each side so that the lines run to the edges.
     const int firstVisible = context.TimeOfX(context.scroll - xOffset) - 1;
@@ -105,7 +163,9 @@ void PaintServoCurves(QPainter& painter, const QRect& area, const ServoCurves& c
         }
         painter.setPen(QPen(kKeyframeLine, 1, Qt::DotLine));
         for (const std::int32_t time : curves.keyframes) {
-            painter.drawLine(QPointF(xOf(time), plot.top()), QPointF(xOf(time), plot.bottom()));
+            if (time >= from && time <= to) {
+                painter.drawLine(QPointF(xOf(time), plot.top()), QPointF(xOf(time), plot.bottom()));
+            }
         }
         painter.setPen(kAxisText);
         QFont small = painter.font();
@@ -116,24 +176,31 @@ void PaintServoCurves(QPainter& painter, const QRect& area, const ServoCurves& c
         painter.drawText(QPointF(area.left() + 2, plot.bottom() - 1), DegreesText(span.low));
     }
 
-    painter.setRenderHint(QPainter::Antialiasing, true);
     for (std::size_t n = 0; n < curves.curves.size(); ++n) {
         const ServoCurve& curve = curves.curves[n];
         const QColor color = CurveColor(static_cast<int>(n));
         // The limits across the whole timeline, dashed.
-        QColor limit = color;
-        limit.setAlpha(140);
-        painter.setPen(QPen(limit, 1, Qt::DashLine));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Faded(color, 0.45), 1, Qt::DashLine));
         for (const int tenths : {curve.range.low, curve.range.high}) {
             painter.drawLine(QPointF(timelineLeft, yOf(tenths)),
                              QPointF(timelineRight, yOf(tenths)));
         }
-        // The curve, one line per run of samples.
+        // The curve, one line per run of samples, drawn as separate pieces (Qt strokes a set of
+        // square-ended lines many times faster than a polyline or round ends); the pieces meet
+        // at the keyframes, where the dots cover the joints.
+        painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(color, 2));
         QPolygonF run;
+        QVector<QLineF> pieces;
         const auto flush = [&] {
             if (run.size() > 1) {
-                painter.drawPolyline(run);
+                const QPolygonF points = Simplified(run);
+                pieces.clear();
+                for (int i = 1; i < points.size(); ++i) {
+                    pieces << QLineF(points[i - 1], points[i]);
+                }
+                painter.drawLines(pieces);
             } else if (run.size() == 1) {
                 painter.drawPoint(run.front());
             }
