@@ -6,6 +6,7 @@
 //   ui_screenshot_tour ja|en OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -19,16 +20,22 @@
 
 #include "core/base/captions.h"
 #include "core/link/port_names.h"
+#include "core/model/motion_file.h"
+#include "core/model/scenario_file.h"
 #include "support/sim_process.h"
+#include "ui/editors/motion_canvas.h"
 #include "ui/editors/pose_editor_pane.h"
+#include "ui/editors/scenario_canvas.h"
 #include "ui/editors/servo_list_widget.h"
 #include "ui/shell/robot_session.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/windows/add_option_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
+#include "ui/windows/pick_list_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
 #include "ui_test_support.h"
@@ -65,6 +72,34 @@ void Save(QWidget& widget, const fs::path& file) {
     Settle();
     widget.grab().save(QString::fromStdString(file.string()), "PNG");
     std::cout << "saved " << file.string() << "\n";
+}
+
+// Lays the demo's first motion and its scenario out on the two canvases, as loading them does:
+// a pose marker per keyframe with a pose, a bar per LED and buzzer option, a box per motion.
+void LayOutDemo(zqx::CZaziraDavaroZQX70Dlg& w) {
+    const fs::path folder = w.Project()->ProjectFolder();
+    zqx::CMotionData motion;
+    zqx::LoadMotion(folder / "Motion" / "greet.mtn", motion);
+    auto* motionCanvas = w.findChild<zqx::CDrawZaziraDavaro*>();
+    for (const zqx::tagMOTIONDATA& keyframe : motion.Keyframes()) {
+        motionCanvas->Apply([&keyframe](zqx::MotionTimeline& m) {
+            for (const zqx::CLedData& led : keyframe.Leds) {
+                m.AddOptionAt(led.Channel(), led.Start(), led.Duration());
+            }
+            for (const zqx::CBuzzerData& buzzer : keyframe.Buzzers) {
+                m.AddOptionAt(2, buzzer.Start(), buzzer.Duration());
+            }
+            return keyframe.Poses.empty() ? zqx::TimelineResult{} : m.AddPoseAt(keyframe.Time());
+        });
+    }
+    zqx::CScenarioData scenario;
+    zqx::LoadScenario(folder / "Scenario" / "show.sce", scenario);
+    auto* scenarioCanvas = w.findChild<zqx::CDrawScenarioEditor*>();
+    for (const zqx::tagSCENARIODATA& entry : scenario.Entries()) {
+        scenarioCanvas->Apply([&entry](zqx::ScenarioTimeline& m) {
+            return m.AddMotionAt(entry.StartTime, entry.PlayTime);
+        });
+    }
 }
 
 }  // namespace
@@ -109,6 +144,39 @@ int main(int argc, char** argv) {
     w.findChild<QPushButton*>("synch")->click();
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
+    // The timelines with the demo laid out, at their first zoom and zoomed.
+    LayOutDemo(w);
+    auto* motionPane = w.findChild<QWidget*>("motionEditorPane");
+    auto* scenarioPane = w.findChild<QWidget*>("scenarioEditorPane");
+    Save(*motionPane, out / ("motion-timeline-" + tag + ".png"));
+    Save(*scenarioPane, out / ("scenario-timeline-" + tag + ".png"));
+    // The servo curve strip under the canvas, with the shoulder and arm servos selected.
+    auto* curves = motionPane->findChild<QCheckBox*>("curvesCheck");
+    curves->setChecked(true);
+    auto* servoList = w.findChild<zqx::ServoListWidget*>("servoList");
+    servoList->SelectRow(0);
+    for (const int row : {2, 3, 4, 5}) {
+        servoList->setCurrentItem(servoList->topLevelItem(row), 0,
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    Save(*motionPane, out / ("motion-curves-" + tag + ".png"));
+    auto* motionCanvas = w.findChild<zqx::CDrawZaziraDavaro*>();
+    for (int i = 0; i < 4; ++i) {
+        motionCanvas->ZoomOut();
+    }
+    motionCanvas->SetCursorTime(25);
+    Save(*motionPane, out / ("motion-curves-zoom2-" + tag + ".png"));
+    Save(w, out / ("main-" + tag + "-curves.png"));
+    curves->setChecked(false);
+    servoList->SelectRow(0);
+    Save(*motionPane, out / ("motion-timeline-zoom2-" + tag + ".png"));
+    auto* scenarioCanvas = w.findChild<zqx::CDrawScenarioEditor*>();
+    for (int i = 0; i < 10; ++i) {
+        scenarioCanvas->ZoomIn();
+    }
+    scenarioCanvas->SetCursorTime(80);
+    Save(*scenarioPane, out / ("scenario-timeline-zoom20-" + tag + ".png"));
+    Save(w, out / ("main-" + tag + "-timelines.png"));
     // The motion plays on the screen: the play-time field and the servo list move.
     w.findChild<QToolButton*>("play")->click();
     QTest::qWait(1500);
@@ -141,6 +209,16 @@ int main(int argc, char** argv) {
     zqx::ServoIdDialog ids(&w);
     Save(ids, out / ("servo-id-" + tag + ".png"));
     ids.hide();
+    zqx::CAddPoseDlg addPose(w.Project(), &w);
+    Save(addPose, out / ("add-pose-" + tag + ".png"));
+    addPose.hide();
+    zqx::CAddMotionDlg addMotion(w.Project(), &w);
+    Save(addMotion, out / ("add-motion-" + tag + ".png"));
+    addMotion.hide();
+    zqx::AddOptionDialog addOption(f.settings, sink, &w);
+    addOption.setValues({2, "0.5"});
+    Save(addOption, out / ("add-option-" + tag + ".png"));
+    addOption.hide();
     zqx::CaptureSelection captureSelection;
     captureSelection.Apply(std::vector<int>{1, 4, 5});
     zqx::CaptureSelectionDialog capture(

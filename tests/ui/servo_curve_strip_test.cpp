@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "support/playback_data.h"
+#include "ui/editors/motion_canvas.h"
 #include "ui/editors/motion_editor_pane.h"
 #include "ui/editors/servo_curve_strip.h"
 #include "ui_test_support.h"
@@ -58,6 +59,7 @@ private slots:
     void offByDefault();
     void drawsTheSelectedServosAsPlayed();
     void followsTheMotionOfTheWindow();
+    void followsTheCanvasView();
     void paintsOnTheCanvasTimeScale();
 };
 
@@ -144,6 +146,34 @@ void ServoCurveStripTest::followsTheMotionOfTheWindow() {
     // Without servos selected, the strip says how to choose them.
     strip->SetServoRows({});
     QCOMPARE(strip->Note(), QString("Select servos in the servo list."));
+}
+
+void ServoCurveStripTest::followsTheCanvasView() {
+    UiFixture f;
+    QVERIFY(f.Start() && f.window->LoadProjectFile(DemoWithTestMotion(f)));
+    f.window->resize(1400, 950);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* pane = Find<MotionEditorPane>(f.window.get(), "motionEditorPane");
+    CDrawZaziraDavaro* canvas = pane->MotionCanvas();
+    ServoCurveStrip* strip = pane->CurveStrip();
+    pane->CurvesCheck()->setChecked(true);
+    QCoreApplication::processEvents();
+    const auto aligned = [&] {
+        // The same context, and the canvas's left edge where the strip puts it.
+        return strip->View() == canvas->Model().Context() &&
+               strip->mapToGlobal(QPoint(strip->ViewOffset(), 0)).x() ==
+                   canvas->mapToGlobal(QPoint()).x();
+    };
+    QTRY_VERIFY(aligned());
+    canvas->ZoomIn();
+    canvas->ZoomIn();
+    QVERIFY(canvas->SetCursorTime(25));
+    QVERIFY(aligned());
+    QCOMPARE(strip->View().cursorTime, 25);
+    f.window->resize(1100, 950);
+    QTRY_VERIFY(aligned());
+    QCOMPARE(strip->View().clientWidth, canvas->width());
 }
 
 void ServoCurveStripTest::paintsOnTheCanvasTimeScale() {

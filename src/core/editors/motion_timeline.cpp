@@ -35,6 +35,7 @@ MotionTimeline::MotionTimeline(int clientWidth, int clientHeight)
 // ---- Poses ------------------------------------------------------------------------------------
 
 TimelineResult MotionTimeline::AddPoseAtCursor() {
+    EndOpenDrag();
     if (MarkTotal() >= MarkLimit()) {
         return Refused();
     }
@@ -47,6 +48,7 @@ TimelineResult MotionTimeline::AddPoseAtCursor() {
 }
 
 TimelineResult MotionTimeline::AddPoseAt(int time) {
+    EndOpenDrag();
     if (time < 0 || time > m_context.EndTime()) {
         return Refused(kMsgTimelineNoAddition, {time});
     }
@@ -60,6 +62,7 @@ TimelineResult MotionTimeline::AddPoseAt(int time) {
 }
 
 bool MotionTimeline::DeleteSelectedPose() {
+    EndOpenDrag();
     if (m_selectedRow != 1) {
         return false;
     }
@@ -67,6 +70,7 @@ bool MotionTimeline::DeleteSelectedPose() {
 }
 
 int MotionTimeline::DeletePoseAt(int index) {
+    EndOpenDrag();
     if (!EraseMark(1, index)) {
         return -1;
     }
@@ -75,6 +79,7 @@ int MotionTimeline::DeletePoseAt(int index) {
 }
 
 TimelineResult MotionTimeline::SetPoseTime(int id, int time, bool moveAltogether) {
+    EndOpenDrag();
     const int end = m_context.EndTime();
     if (time < 0 || time > end) {
         return Refused(kMsgTimelineCannotSet, {time});
@@ -129,6 +134,7 @@ int MotionTimeline::PoseIndexAt(int time) const {
 // ---- Option bars ------------------------------------------------------------------------------
 
 TimelineResult MotionTimeline::AddOptionAtCursor(int kind, int length) {
+    EndOpenDrag();
     if (!ValidKind(kind) || length < 0) {
         return Refused();
     }
@@ -140,6 +146,7 @@ TimelineResult MotionTimeline::AddOptionAtCursor(int kind, int length) {
 }
 
 TimelineResult MotionTimeline::AddOptionAt(int kind, int start, int length) {
+    EndOpenDrag();
     if (!ValidKind(kind) || length < 0) {
         return Refused();
     }
@@ -162,6 +169,7 @@ TimelineResult MotionTimeline::AddBar(int kind, int start, int length) {
 }
 
 bool MotionTimeline::DeleteSelectedOption() {
+    EndOpenDrag();
     if (m_selectedRow < OptionRow(0) || m_selectedRow > OptionRow(kOptionKinds - 1)) {
         return false;
     }
@@ -169,6 +177,7 @@ bool MotionTimeline::DeleteSelectedOption() {
 }
 
 int MotionTimeline::DeleteOptionAt(int kind, int index) {
+    EndOpenDrag();
     if (!ValidKind(kind) || !EraseMark(OptionRow(kind), index)) {
         return -1;
     }
@@ -176,6 +185,7 @@ int MotionTimeline::DeleteOptionAt(int kind, int index) {
 }
 
 TimelineResult MotionTimeline::SetOptionLength(int kind, int id, int length) {
+    EndOpenDrag();
     const int index = OptionIndex(kind, id);
     if (index < 0 || length < 0) {
         return Refused();

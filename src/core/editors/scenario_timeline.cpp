@@ -43,6 +43,7 @@ ScenarioTimeline::ScenarioTimeline(int clientWidth, int clientHeight)
     : TimelineModel(TimelineContext::Make(TimelineMode::Scenario, clientWidth, clientHeight)) {}
 
 TimelineResult ScenarioTimeline::AddMotionAtCursor(int length) {
+    EndOpenDrag();
     if (length < 0) {
         return Refused();
     }
@@ -54,6 +55,7 @@ TimelineResult ScenarioTimeline::AddMotionAtCursor(int length) {
 }
 
 TimelineResult ScenarioTimeline::AddMotionAt(int start, int length) {
+    EndOpenDrag();
     if (length < 0) {
         return Refused();
     }
@@ -75,6 +77,7 @@ TimelineResult ScenarioTimeline::AddBox(int start, int length) {
 }
 
 bool ScenarioTimeline::DeleteSelectedMotion() {
+    EndOpenDrag();
     if (m_selectedRow != kBoxRow) {
         return false;
     }
@@ -82,14 +85,17 @@ bool ScenarioTimeline::DeleteSelectedMotion() {
 }
 
 int ScenarioTimeline::DeleteMotionAt(int index) {
+    EndOpenDrag();
     return EraseMark(kBoxRow, index) ? 0 : -1;
 }
 
 int ScenarioTimeline::DeleteMotion(int id) {
+    EndOpenDrag();
     return DeleteMotionAt(MotionIndex(id));
 }
 
 TimelineResult ScenarioTimeline::SetMotionStart(int id, int start, bool moveAltogether) {
+    EndOpenDrag();
     const int end = m_context.EndTime();
     if (start < 0 || start > end) {
         return Refused(kMsgTimelineCannotSet, {start});

@@ -29,8 +29,8 @@ TimelineModel::TimelineModel(TimelineContext context) : m_context(context) {
 }
 
 bool TimelineModel::operator==(const TimelineModel& other) const {
-    const bool same = m_context == other.m_context && m_cursor == other.m_cursor &&
-                      m_rows == other.m_rows && m_selectedRow == other.m_selectedRow &&
+    const bool same = m_context == other.m_context && m_rows == other.m_rows &&
+                      m_selectedRow == other.m_selectedRow &&
                       m_selectedIndex == other.m_selectedIndex && m_dragMode == other.m_dragMode &&
                       m_capturing == other.m_capturing;
     if (!same || !m_capturing) {
@@ -115,7 +115,14 @@ int TimelineModel::SelectedIndex(int row) const {
     return m_selectedIndex[static_cast<std::size_t>(row)];
 }
 
+void TimelineModel::EndOpenDrag() {
+    if (m_capturing) {
+        FinishDrag();
+    }
+}
+
 void TimelineModel::ClearSelection() {
+    EndOpenDrag();
     m_selectedRow = -1;
     m_selectedIndex.fill(-1);
     m_timeAtPress = 0;
@@ -195,6 +202,12 @@ std::optional<TimeRange> TimelineModel::OverlapInRow(int row, int start, int end
 
 // ---- Cursor -----------------------------------------------------------------------------------
 
+TimelineMark TimelineModel::Cursor() const {
+    TimelineMark cursor = m_cursor;
+    cursor.time = m_context.cursorTime;
+    return cursor;
+}
+
 int TimelineModel::SetCursorTime(int time) {
     if (time < 0 || time > m_context.EndTime()) {
         return -1;
@@ -215,7 +228,7 @@ int TimelineModel::HitTest(int x, int y, int& row) const {
     const auto screenX = [&c](int time) { return c.XOfTime(time) - c.scroll; };
     const auto within = [](int v, int lo, int hi) { return lo <= v && v <= hi; };
     const auto cursorHit = [&] {
-        const int cx = screenX(m_cursor.time);
+        const int cx = screenX(m_context.cursorTime);
         return within(x, cx - kCursorHalfWidth, cx - kCursorHalfWidth + kCursorWidth) &&
                within(y, kCursorHitTop, kCursorHitBottom);
     };
@@ -255,9 +268,7 @@ int TimelineModel::HitTest(int x, int y, int& row) const {
 }
 
 bool TimelineModel::Press(int x, int y) {
-    if (m_capturing) {
-        FinishDrag();  // a release that never came
-    }
+    EndOpenDrag();  // a release that never came
     m_saved = {m_selectedRow, m_selectedRow >= 0 ? SelectedIndex(m_selectedRow) : -1};
     m_dragMode = DragMode::None;
     m_dragged = false;
@@ -270,7 +281,8 @@ bool TimelineModel::Press(int x, int y) {
         return false;
     }
     Select(row, index);
-    m_timeAtPress = row == 0 ? m_cursor.time : Row(row)[static_cast<std::size_t>(index)].time;
+    m_timeAtPress =
+        row == 0 ? m_context.cursorTime : Row(row)[static_cast<std::size_t>(index)].time;
     if (row > 0) {
         m_rowAtPress = Row(row);
     }
@@ -286,9 +298,8 @@ void TimelineModel::ApplyStep(int step) {
     const int xEnd = c.XEnd();
     const auto hold = [](int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); };
     if (m_selectedRow == 0) {
-        const int x = hold(c.XOfTime(m_cursor.time) + step, kTimelineOrigin, xEnd);
-        m_cursor.time = c.TimeOfX(x);
-        m_context.cursorTime = m_cursor.time;
+        const int x = hold(c.XOfTime(m_context.cursorTime) + step, kTimelineOrigin, xEnd);
+        SetCursorTime(c.TimeOfX(x));
         return;
     }
     std::vector<TimelineMark>* marks = RowOrNull(m_selectedRow);
@@ -347,7 +358,7 @@ std::optional<TimelineNotice> TimelineModel::Move(int x, bool moveAltogether) {
     m_dragged = true;
     ApplyStep(step);
     if (m_selectedRow == 0) {
-        return TimelineNotice{0, m_cursor.time == m_timeAtPress, 0};
+        return TimelineNotice{0, m_context.cursorTime == m_timeAtPress, 0};
     }
     return std::nullopt;
 }
@@ -425,7 +436,7 @@ DropResult TimelineModel::FinishDrag() {
 
     if (m_selectedRow == 0) {
         m_rowAtPress.clear();
-        result.notice = TimelineNotice{0, m_cursor.time == m_timeAtPress, 0};
+        result.notice = TimelineNotice{0, m_context.cursorTime == m_timeAtPress, 0};
         return result;
     }
     const int row = m_selectedRow;

@@ -136,9 +136,12 @@ public:
     // -1 when time < 0 or > the end time; else the cursor moves there.
     int SetCursorTime(int time);
     int GetCursorTime() const { return m_context.cursorTime; }
+    // The time cursor as a mark (row 0, no id) at the cursor time.
+    TimelineMark Cursor() const;
 
     // --- Marks ---
-    // Row r (1..Rows()-1), sorted by time after every operation that re-sorts.
+    // Row r (1..Rows()-1), sorted by time after every operation that re-sorts (an empty row for
+    // any other r). While a mark is dragged its row keeps its order; the drop re-sorts it.
     const std::vector<TimelineMark>& Row(int row) const;
     // Marks of every row that holds marks (rows 1..4 on the motion canvas, row 1 on the
     // scenario canvas), counted as one number.
@@ -146,24 +149,28 @@ public:
 
     // --- Selection ---
     int SelectedRow() const { return m_selectedRow; }  // -1 none, 0 cursor, 1..4
-    int SelectedIndex(int row) const;                  // -1 none
+    // -1 none; only the selected row has an index (0 for the cursor).
+    int SelectedIndex(int row) const;
     void ClearSelection();
 
     // --- Mouse ---
     // Left-button press at a point in canvas client coordinates: saves the selection, hit-tests
     // (the kinds' hit areas, in the canvas's order, first hit wins), selects the hit and starts
     // capturing, or clears the selection on a miss. True when a mark was hit (the canvas
-    // captures the mouse).
+    // captures the mouse). A press while a drag is still open (its release never came) first
+    // finishes that drag as FinishDrag does.
     bool Press(int x, int y);
     // A mouse move with the left button down while capturing. The drag mode follows the
     // selected row (and moveAltogether for rows 1 at the moment of the move); the dragged marks
-    // move by the step, clamped to the timeline, and take the time of their new place. A dragged
-    // cursor returns the notice to post.
+    // move by the step since the last x, clamped to the timeline, and take the time of their new
+    // place. A dragged cursor returns the notice to post, telling where the cursor now is.
     std::optional<TimelineNotice> Move(int x, bool moveAltogether);
     bool Capturing() const { return m_capturing; }
     DragMode Drag() const { return m_dragMode; }
     // Button release or deactivation: checks a dragged mark's new place, re-sorts (and
-    // normalises the pose row) or puts everything back; see DropResult.
+    // normalises the pose row) or puts the row back as it was at the press and restores the
+    // selection saved then; see DropResult. A press and release without a move changes nothing
+    // and posts the mark unchanged. Nothing happens while not capturing.
     DropResult FinishDrag();
 
     // Equal marks, cursor, selection, context and drag state; what a press remembers for its
@@ -192,6 +199,9 @@ protected:
     // otherwise).
     std::vector<TimelineMark> m_rowAtPress;
 
+    // An edit of the rows while a drag is open (a key while the button is down) first finishes
+    // the drag as a release would, so that the edit finds its rows sorted and checked.
+    void EndOpenDrag();
     // The kind of the marks of a row (1..Rows()-1).
     MarkKind KindOfRow(int row) const;
     // The most marks the rows 1.. may hold together.

@@ -5,7 +5,7 @@
 #include <QFrame>
 
 #include "core/base/captions.h"
-#include "core/editors/timeline_context.h"
+#include "ui/editors/motion_canvas.h"
 #include "ui/editors/servo_curve_strip.h"
 #include "ui/widgets/qt_text.h"
 
@@ -41,10 +41,12 @@ TimelinePaneLayout MotionLayout() {
 
 }  // namespace
 
-MotionEditorPane::MotionEditorPane(QWidget* parent)
+MotionEditorPane::MotionEditorPane(MessageSink& messages, QWidget* parent)
     : TimelinePane(MotionLayout(), parent),
+      m_canvas(new CDrawZaziraDavaro(MoveAltogether(), messages)),
       m_curvesCheck(new QCheckBox(Caption(caption::kCurvesCheck))),
       m_curves(new ServoCurveStrip) {
+    PlaceCanvas(m_canvas);
     m_curvesCheck->setObjectName("curvesCheck");
     m_curvesCheck->setToolTip(Caption(caption::kTipCurves));
     AddBeforeCheck(m_curvesCheck);
@@ -56,7 +58,8 @@ MotionEditorPane::MotionEditorPane(QWidget* parent)
         FollowCanvasView();
         emit CurvesToggled(on);
     });
-    // The strip follows the canvas's size and place.
+    // The strip follows the canvas's time scale, scroll, marks and cursor, and its place.
+    connect(m_canvas, &CDrawZaziraDavaro::ViewChanged, this, &MotionEditorPane::FollowCanvasView);
     Canvas()->installEventFilter(this);
     m_curves->installEventFilter(this);
 }
@@ -73,11 +76,8 @@ void MotionEditorPane::FollowCanvasView() {
     if (!m_curves->isVisible()) {
         return;
     }
-    const QRect canvas = Canvas()->contentsRect();
-    const int offset =
-        Canvas()->mapTo(this, canvas.topLeft()).x() - m_curves->mapTo(this, QPoint()).x();
-    m_curves->SetView(TimelineContext::Make(TimelineMode::Motion, canvas.width(), canvas.height()),
-                      offset);
+    const int offset = m_canvas->mapTo(this, QPoint()).x() - m_curves->mapTo(this, QPoint()).x();
+    m_curves->SetView(m_canvas->Model().Context(), offset);
 }
 
 }  // namespace zqx

@@ -5,11 +5,14 @@
 // Poses altogether" check box stand above the frame of the motion timeline canvas, the info
 // controls (Pose, Time, Total Time, Option, Length) below it; everything it shares with the
 // scenario editor pane is TimelinePane's. Selecting the pane selects the motion editor mode.
+// The motion canvas in its frame is the pane's, made with the pane; the canvas shows its
+// messages through the MessageSink given here.
 //
 // Under the canvas it holds the servo curve strip (ServoCurveStrip), shown while the "Curves"
 // check box beside "Move Poses altogether" is checked (unchecked at start, so the pane looks as
-// it always did). The pane keeps the strip on the canvas's time scale: at every change of the
-// canvas's view it hands the strip the canvas's TimelineContext and where the canvas lies.
+// it always did). The pane keeps the strip on the canvas's time scale: whenever the canvas's view
+// or marks change (ViewChanged), or the strip or the canvas move, it hands the strip the canvas's
+// TimelineContext and where the canvas's left edge lies in the strip.
 
 #include "ui/editors/timeline_pane.h"
 
@@ -17,14 +20,17 @@ class QCheckBox;
 
 namespace zqx {
 
+class CDrawZaziraDavaro;
+class MessageSink;
 class ServoCurveStrip;
 
 class MotionEditorPane : public TimelinePane {
     Q_OBJECT
 
 public:
-    explicit MotionEditorPane(QWidget* parent = nullptr);
+    explicit MotionEditorPane(MessageSink& messages, QWidget* parent = nullptr);
 
+    CDrawZaziraDavaro* MotionCanvas() const { return m_canvas; }
     ServoCurveStrip* CurveStrip() const { return m_curves; }
     QCheckBox* CurvesCheck() const { return m_curvesCheck; }
 
@@ -39,6 +45,7 @@ private:
     // Hands the strip the canvas's time scale and the canvas's left edge in strip coordinates.
     void FollowCanvasView();
 
+    CDrawZaziraDavaro* m_canvas;
     QCheckBox* m_curvesCheck;
     ServoCurveStrip* m_curves;
 };

@@ -1,6 +1,7 @@
 #include "ui/editors/scenario_editor_pane.h"
 
 #include "core/base/captions.h"
+#include "ui/editors/scenario_canvas.h"
 
 namespace zqx {
 
@@ -31,6 +32,10 @@ TimelinePaneLayout ScenarioLayout() {
 
 }  // namespace
 
-ScenarioEditorPane::ScenarioEditorPane(QWidget* parent) : TimelinePane(ScenarioLayout(), parent) {}
+ScenarioEditorPane::ScenarioEditorPane(MessageSink& messages, QWidget* parent)
+    : TimelinePane(ScenarioLayout(), parent),
+      m_canvas(new CDrawScenarioEditor(MoveAltogether(), messages)) {
+    PlaceCanvas(m_canvas);
+}
 
 }  // namespace zqx

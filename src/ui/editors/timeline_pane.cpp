@@ -83,6 +83,12 @@ void TimelinePane::ApplyEnabling(const EnabledControls& enabled) {
     m_buttons.ApplyEnabling(enabled);
 }
 
+void TimelinePane::PlaceCanvas(QWidget* canvas) {
+    auto* inside = new QVBoxLayout(m_canvas);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(canvas);
+}
+
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         emit FocusEntered();

@@ -55,6 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QFrame* Canvas() const { return m_canvas; }
+    // Puts the pane's timeline canvas into the canvas frame, over its whole inside.
+    void PlaceCanvas(QWidget* canvas);
     // For a subclass: `widget` placed right under the canvas frame, and `widget` placed in the
     // button row before the "Move ... altogether" check box.
     void AddUnderCanvas(QWidget* widget);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/base/captions.h"
 #include "core/base/message_numbers.h"
@@ -18,9 +20,11 @@
 #include "core/link/port_names.h"
 #include "core/link/serial_devices.h"
 #include "core/shell/servo_list_apply.h"
+#include "ui/editors/motion_canvas.h"
 #include "ui/editors/motion_editor_pane.h"
 #include "ui/editors/playback_controls.h"
 #include "ui/editors/pose_editor_pane.h"
+#include "ui/editors/scenario_canvas.h"
 #include "ui/editors/scenario_editor_pane.h"
 #include "ui/editors/servo_curve_strip.h"
 #include "ui/shell/capture_commands.h"
@@ -62,8 +66,8 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
       m_fileTree(new FileTreePane),
       m_playback(new PlaybackControls),
       m_poseEditor(new PoseEditorPane(m_playback)),
-      m_motionEditor(new MotionEditorPane),
-      m_scenarioEditor(new ScenarioEditorPane),
+      m_motionEditor(new MotionEditorPane(m_messages)),
+      m_scenarioEditor(new ScenarioEditorPane(m_messages)),
       m_poseCommands(
           PoseEditorContext{Services(), &m_settings, &m_catalogue, m_poseEditor,
                             [this](const SavedItem& item) { return SaveItemWithDialog(item); }}) {
@@ -94,6 +98,29 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     connect(m_motionEditor, &PaneBox::Clicked, this, [this] { OnPaneClicked(Pane::MotionEditor); });
     connect(m_scenarioEditor, &PaneBox::Clicked, this,
             [this] { OnPaneClicked(Pane::ScenarioEditor); });
+    // A left press on a timeline canvas is a click in its pane, and goes on to the canvas when
+    // the pane's mode was selected.
+    CDrawZaziraDavaro* motionCanvas = m_motionEditor->MotionCanvas();
+    CDrawScenarioEditor* scenarioCanvas = m_scenarioEditor->ScenarioCanvas();
+    connect(motionCanvas, &CDrawZaziraDavaro::LeftPressed, this, [this, motionCanvas](QPoint at) {
+        if (OnPaneClicked(Pane::MotionEditor)) {
+            motionCanvas->PressAt(at);
+        }
+    });
+    connect(scenarioCanvas, &CDrawScenarioEditor::LeftPressed, this,
+            [this, scenarioCanvas](QPoint at) {
+                if (OnPaneClicked(Pane::ScenarioEditor)) {
+                    scenarioCanvas->PressAt(at);
+                }
+            });
+    // The window's deactivation ends a drag on either canvas.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this, motionCanvas, scenarioCanvas](QWindow* focus) {
+                if (focus != windowHandle()) {
+                    motionCanvas->FinishDrag();
+                    scenarioCanvas->FinishDrag();
+                }
+            });
     connect(m_motionEditor, &MotionEditorPane::FocusEntered, this,
             [this] { OnPaneFocus(Pane::MotionEditor); });
     connect(m_scenarioEditor, &ScenarioEditorPane::FocusEntered, this,
@@ -143,8 +170,11 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             &CZaziraDavaroZQX70Dlg::ChangeMode);
     connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
             [this] { RefreshServoList(RefreshCause::PlaybackTick); });
-    // The timeline canvases follow MotionCursorMoved and ScenarioCursorMoved once they are in
-    // their frames, and report their own cursor moves to SeekMotion and SeekScenario.
+    // The timeline canvases' cursors follow playback.
+    connect(m_playbackDriver, &PlaybackDriver::MotionCursorMoved, motionCanvas,
+            &CDrawZaziraDavaro::SetCursorTime);
+    connect(m_playbackDriver, &PlaybackDriver::ScenarioCursorMoved, scenarioCanvas,
+            &CDrawScenarioEditor::SetCursorTime);
 
     TrimmingContext trimming;
     trimming.services = services;
@@ -305,16 +335,16 @@ void CZaziraDavaroZQX70Dlg::ApplyModeChange(const ModeChange& change) {
     ApplyEnabling();
 }
 
-void CZaziraDavaroZQX70Dlg::OnPaneClicked(Pane pane) {
+bool CZaziraDavaroZQX70Dlg::OnPaneClicked(Pane pane) {
     if (m_session.Busy()) {
-        return;
+        return false;
     }
     const PaneResult result = m_state.PaneClick(pane);
     if (result.message != MainMessage::None) {
         m_messages.Show(static_cast<int>(result.message));
     }
-    // result.passToCanvas: the click goes on to the timeline canvas once it is in its frame.
     ApplyModeChange(result.change);
+    return result.passToCanvas;
 }
 
 void CZaziraDavaroZQX70Dlg::OnPaneFocus(Pane pane) {

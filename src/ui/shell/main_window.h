@@ -109,7 +109,8 @@ private:
     void ApplyEnabling();
     void ChangeMode(EditMode mode);
     void ApplyModeChange(const ModeChange& change);
-    void OnPaneClicked(Pane pane);
+    // True when the click goes on to the pane's timeline canvas.
+    bool OnPaneClicked(Pane pane);
     void OnPaneFocus(Pane pane);
 
     // The pose editor's view of the current pose.

@@ -39,6 +39,8 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
             return QMessageBox::Question;
         case MessageIcon::Information:
             return QMessageBox::Information;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
         case MessageIcon::None:
             break;
     }

@@ -22,7 +22,7 @@
 
 namespace zqx {
 
-enum class MessageIcon { Warning, Question, Information, None };
+enum class MessageIcon { Warning, Question, Information, Error, None };
 
 struct Message {
     int number = 0;  // message text number; ignored when `caption` is set

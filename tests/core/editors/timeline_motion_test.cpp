@@ -525,15 +525,37 @@ TEST(MotionTimelineTest, TheModeFollowsTheCheckBoxAtEachMoveAndARefusalRestoresA
     EXPECT_EQ(model, before);
 }
 
-TEST(MotionTimelineTest, APressWhileDraggingFinishesTheDragFirst) {
-    MotionTimeline model = WithPoses({0, 10});
-    const int x = ScreenX(model, 10) - 16;
-    ASSERT_TRUE(model.Press(x, kPoseY));
-    model.Move(x + 6 * 5, false);
-    // A second press without a release (the release went to another window).
-    ASSERT_TRUE(model.Press(ScreenX(model, 0), kCursorY));
-    EXPECT_EQ(Times(model, 1), (std::vector<int>{0, 15}));
-    EXPECT_EQ(model.SelectedRow(), 0);
+// A press or an edit that comes while a drag is open (its release went elsewhere, or a key was
+// pressed with the button down) finds the drag finished as a release would have: the rows sorted
+// and checked, the drop's refusal undone.
+TEST(MotionTimelineTest, APressOrAnEditWhileDraggingFinishesTheDragFirst) {
+    {
+        MotionTimeline model = WithPoses({0, 10, 20});
+        const int x = ScreenX(model, 10) - 16;
+        ASSERT_TRUE(model.Press(x, kPoseY));
+        model.Move(x + 6 * 15, false);  // past the pose at 20
+        ASSERT_TRUE(model.Press(ScreenX(model, 0), kCursorY));
+        EXPECT_EQ(Times(model, 1), (std::vector<int>{0, 20, 25}));
+        EXPECT_EQ(Ids(model, 1), (std::vector<int>{0, 2, 1}));
+        EXPECT_EQ(model.SelectedRow(), 0);
+    }
+    {
+        MotionTimeline model = WithPoses({0, 10, 20});
+        const int x = ScreenX(model, 10) - 16;
+        ASSERT_TRUE(model.Press(x, kPoseY));
+        model.Move(x + 6 * 15, false);
+        EXPECT_EQ(model.AddPoseAt(15).value, 3);
+        EXPECT_FALSE(model.Capturing());
+        EXPECT_EQ(Times(model, 1), (std::vector<int>{0, 15, 20, 25}));
+    }
+    {
+        MotionTimeline model = WithPoses({0, 10, 20});
+        const int x = ScreenX(model, 10) - 16;
+        ASSERT_TRUE(model.Press(x, kPoseY));
+        model.Move(x + 6 * 10, false);  // onto the pose at 20: refused at the drop
+        EXPECT_EQ(model.SetPoseTime(2, 30, false), Accepted());
+        EXPECT_EQ(Times(model, 1), (std::vector<int>{0, 10, 30}));
+    }
 }
 
 TEST(MotionTimelineTest, ModelsAreValues) {
