@@ -174,6 +174,10 @@ void ServoCurveStripTest::followsTheCanvasView() {
     f.window->resize(1100, 950);
     QTRY_VERIFY(aligned());
     QCOMPARE(strip->View().clientWidth, canvas->width());
+    // The strip takes its room from the other panes, never the canvas's rows.
+    f.window->resize(1100, 600);
+    QTRY_VERIFY(aligned());
+    QVERIFY(canvas->parentWidget()->contentsRect().height() >= canvas->minimumHeight());
 }
 
 void ServoCurveStripTest::paintsOnTheCanvasTimeScale() {

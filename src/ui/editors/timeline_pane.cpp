@@ -1,5 +1,7 @@
 #include "ui/editors/timeline_pane.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -87,6 +89,10 @@ void TimelinePane::PlaceCanvas(QWidget* canvas) {
     auto* inside = new QVBoxLayout(m_canvas);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(canvas);
+    // The frame's own minimum would let the pane squeeze the canvas below its rows (when the
+    // curve strip takes a part of the pane): the frame keeps room for the whole canvas.
+    m_canvas->setMinimumHeight(
+        std::max(m_canvas->minimumHeight(), canvas->minimumHeight() + 2 * m_canvas->frameWidth()));
 }
 
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event) {
