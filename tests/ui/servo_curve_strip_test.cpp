@@ -2,9 +2,11 @@
 // servos selected in the servo list drawn as playback plays them, following the motion the
 // window holds, and painted on the canvas's time scale and scroll.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -12,6 +14,7 @@
 #include "ui/editors/motion_canvas.h"
 #include "ui/editors/motion_editor_pane.h"
 #include "ui/editors/servo_curve_strip.h"
+#include "ui/windows/pick_list_dialog.h"
 #include "ui_test_support.h"
 
 namespace zqx::test {
@@ -60,6 +63,7 @@ private slots:
     void drawsTheSelectedServosAsPlayed();
     void followsTheMotionOfTheWindow();
     void followsTheCanvasView();
+    void followsEveryEditAndItsUndo();
     void paintsOnTheCanvasTimeScale();
 };
 
@@ -178,6 +182,41 @@ void ServoCurveStripTest::followsTheCanvasView() {
     f.window->resize(1100, 600);
     QTRY_VERIFY(aligned());
     QVERIFY(canvas->parentWidget()->contentsRect().height() >= canvas->minimumHeight());
+}
+
+void ServoCurveStripTest::followsEveryEditAndItsUndo() {
+    UiFixture f;
+    QVERIFY(f.Start() && f.window->LoadProjectFile(DemoWithTestMotion(f)));
+    f.window->show();
+    auto* pane = Find<MotionEditorPane>(f.window.get(), "motionEditorPane");
+    ServoCurveStrip* strip = pane->CurveStrip();
+    pane->CurvesCheck()->setChecked(true);
+    auto* list = Find<QTreeWidget>(f.window.get(), "servoList");
+    list->setCurrentItem(list->topLevelItem(2), 0,
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ClickPane(pane);
+    QCOMPARE(f.window->State().Mode(), EditMode::MotionEditor);
+    // Add Pose at 30 with "arms_up.pos" (S003 at 130 degrees), picked in the "Add Pose" window.
+    f.choices.exec = [](QDialog& dialog) {
+        auto& pick = dynamic_cast<PickListDialog&>(dialog);
+        pick.setValues({3});
+        pick.OkButton()->click();
+        return pick.result();
+    };
+    QVERIFY(pane->MotionCanvas()->SetCursorTime(30));
+    Find<QPushButton>(f.window.get(), "addPose")->click();
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{});
+    const auto s003 = [&](int time) {
+        const ServoCurves& curves = strip->Curves();
+        return curves.curves.size() == 2 ? curves.curves[1].At(time, curves.start) : kNoSample;
+    };
+    QCOMPARE(strip->Curves().keyframes, (std::vector<std::int32_t>{0, 10, 30, 57}));
+    QCOMPARE(s003(30), 1300);
+    QCOMPARE(s003(20), 800);  // 30 -> 130 degrees over 10..30
+    // Undo takes the keyframe back out of the curves.
+    Find<QAction>(f.window.get(), "undo")->trigger();
+    QCOMPARE(strip->Curves().keyframes, (std::vector<std::int32_t>{0, 10, 57}));
+    QCOMPARE(s003(30), 172);  // 30 -> 0 degrees over 10..57
 }
 
 void ServoCurveStripTest::paintsOnTheCanvasTimeScale() {

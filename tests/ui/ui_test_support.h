@@ -164,6 +164,11 @@ public:
     static PlaybackDriver& Playback(CZaziraDavaroZQX70Dlg& window) {
         return *window.m_playbackDriver;
     }
+    // The motion and the scenario being edited.
+    static CMotionData* Motion(CZaziraDavaroZQX70Dlg& window) { return window.m_motion.get(); }
+    static CScenarioData* Scenario(CZaziraDavaroZQX70Dlg& window) {
+        return window.m_scenario.get();
+    }
 };
 
 // A left click on an empty spot of a pane (its top-left corner, inside the frame).

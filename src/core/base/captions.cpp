@@ -133,6 +133,13 @@ constexpr std::array kTable{
                "Select servos in the servo list."},
     CaptionRow{kCurvesNotPlayable, "再生できるモーションがありません", "No playable motion."},
     CaptionRow{kCurvesPoseUnreadable, "読み込めないポーズ:", "Pose not readable:"},
+    // Main window: names of edits.
+    CaptionRow{kEditMovePose, "ポーズ移動", "Move Pose"},
+    CaptionRow{kEditChangePose, "ポーズ変更", "Change Pose"},
+    CaptionRow{kEditMoveOption, "オプション移動", "Move Option"},
+    CaptionRow{kEditOptionLength, "オプション長さ変更", "Change Option Length"},
+    CaptionRow{kEditMoveMotion, "モーション移動", "Move Motion"},
+    CaptionRow{kEditChangeMotion, "モーション変更", "Change Motion"},
     // Window titles.
     CaptionRow{kMainWindowTitle, "モーションエディタ ZQX-70用", "Motion Editor for ZQX70"},
     // File tree.
@@ -184,6 +191,11 @@ constexpr std::array kTable{
     CaptionRow{kMenuHelp, "ヘルプ", "Help"},
     CaptionRow{kMenuManual, "取扱説明書[pdf]", "Manual[pdf]"},
     CaptionRow{kMenuAbout, "バージョン情報....", "About ...."},
+    CaptionRow{kMenuEdit, "編集", "Edit"},
+    CaptionRow{kMenuUndo, "元に戻す", "Undo"},
+    CaptionRow{kMenuRedo, "やり直し", "Redo"},
+    CaptionRow{kMenuUndoEdit, "元に戻す（%s）", "Undo %s"},
+    CaptionRow{kMenuRedoEdit, "やり直し（%s）", "Redo %s"},
     // Shared captions.
     CaptionRow{kUpdate, "更新", "Update"},
     CaptionRow{kTransfer, "転送", "Transfer"},

@@ -20,14 +20,16 @@
 //   245       "Stop Trimming" (run-time caption of the trimming button).
 //   246..247  file names the project's lists refuse (message box bodies).
 //   248..252  the motion pane's servo curve strip (its check box, tooltip and notes).
-//   253..259  free (main window).
+//   253..258  names of the motion and scenario edits in the Edit menu's Undo/Redo items (the
+//             button captions name the edits they match: Add Pose, Delete Motion, ...).
+//   259       free (main window).
 //   260..269  window titles (260 main window).
 //   270..279  file tree category names.
 //   280..289  file dialog filters (280 project files; pose, motion, scenario and trim file
 //             filters of the pose editor and the editing commands belong here).
 //   290..299  names of program files that depend on the language (290 manual).
 //   300..349  menu titles and items of the main window (File 300.., Project 310..,
-//             Windows 320.., Setting 330.., Help 340..).
+//             Windows 320.., Setting 330.., Help 340..342, Edit 343..349).
 //   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
@@ -115,6 +117,13 @@ inline constexpr int kStopTrimming = 245;           // fixed
 // poses, motions and scenarios, and Load Pose).
 inline constexpr int kFileNameCharacters = 246;
 inline constexpr int kFileNameTooLong = 247;
+// Main window: names of the motion and scenario edits that no button names.
+inline constexpr int kEditMovePose = 253;      // a drag, the Time field
+inline constexpr int kEditChangePose = 254;    // the Pose combo box
+inline constexpr int kEditMoveOption = 255;    // a drag
+inline constexpr int kEditOptionLength = 256;  // the Length field
+inline constexpr int kEditMoveMotion = 257;    // a drag, the scenario's Time field
+inline constexpr int kEditChangeMotion = 258;  // the Motion combo box
 
 // Motion pane: the servo curve strip under the canvas.
 inline constexpr int kCurvesCheck = 248;           // the check box that shows the strip
@@ -230,6 +239,11 @@ inline constexpr int kMenu3DModelSetting = 332;
 inline constexpr int kMenuHelp = 340;
 inline constexpr int kMenuManual = 341;
 inline constexpr int kMenuAbout = 342;
+inline constexpr int kMenuEdit = 343;
+inline constexpr int kMenuUndo = 344;      // nothing to undo
+inline constexpr int kMenuRedo = 345;      // nothing to redo
+inline constexpr int kMenuUndoEdit = 346;  // "Undo %s" with the edit's name
+inline constexpr int kMenuRedoEdit = 347;  // "Redo %s" with the edit's name
 
 // Captions shared by several windows.
 inline constexpr int kUpdate = 350;    // confirm button while no robot is connected

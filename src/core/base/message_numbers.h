@@ -14,6 +14,7 @@
 //   robot link and servos              65..78, 81, 84, 111, 112
 //   new project window                 62..64, 85, 88, 89
 //   main window and pose editor        8, 80, 95
+//   motion and scenario editing        16, 17, 23..25, 52..54
 //   transfer slots                     91..94
 //   timeline canvases                  99..106
 
@@ -106,6 +107,17 @@ inline constexpr int kMsgCancelData = 89;                 // "\nDo you cancel da
 inline constexpr int kMsgInitPoseQuestion = 8;    // "Initial Pose is set in the Pose Editor. ..."
 inline constexpr int kMsgNoEditInTrimming = 80;   // "You cannot edit it in Trimming Mode."
 inline constexpr int kCorrectedPoseMessage = 95;  // "Angle or Trque changed by system. ..."
+
+// ---- motion and scenario editing ---------------------------------------------------------
+
+inline constexpr int kMsgMotionsOverlapping = 16;         // "The Motion Data are overlapping. ..."
+inline constexpr int kMsgSetPoseInMotionFailed = 17;      // "Setting a Pose Data in the Motion ..."
+inline constexpr int kMsgSetMotionInScenarioFailed = 23;  // "Setting a Motion Data in the ..."
+inline constexpr int kMsgNoPlayableMotionToAdd = 24;      // "There is no playable Motion Data."
+inline constexpr int kMsgMotionWithoutPose = 25;  // "The Pose Data in the Motion Data cannot ..."
+inline constexpr int kMsgNoPoseSelected = 52;     // "No Pose Cursor is selected"
+inline constexpr int kMsgNoOptionSelected = 53;   // "No Option Bar is selected."
+inline constexpr int kMsgNoMotionSelected = 54;   // "No Motion Cursor is selected."
 
 // ---- transfer slots -----------------------------------------------------------------------
 

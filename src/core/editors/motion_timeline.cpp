@@ -15,18 +15,6 @@ bool ValidKind(int kind) {
     return kind >= 0 && kind < kOptionKinds;
 }
 
-TimelineResult Refused() {
-    return {};
-}
-
-TimelineResult Refused(int message, std::vector<int> args) {
-    return {-1, TimelineMessage{message, std::move(args)}};
-}
-
-TimelineResult Done(int value) {
-    return {value, std::nullopt};
-}
-
 }  // namespace
 
 MotionTimeline::MotionTimeline(int clientWidth, int clientHeight)
@@ -37,28 +25,28 @@ MotionTimeline::MotionTimeline(int clientWidth, int clientHeight)
 TimelineResult MotionTimeline::AddPoseAtCursor() {
     EndOpenDrag();
     if (MarkTotal() >= MarkLimit()) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     const int cursor = m_context.cursorTime;
     if (PoseIndexAt(cursor) >= 0) {
-        return Refused(kMsgPoseOverlaps, {cursor});
+        return TimelineResult::Told(kMsgPoseOverlaps, {cursor});
     }
     // The first keyframe always lies at 0, wherever the cursor stands.
-    return Done(CreateMark(1, PoseCount() == 0 ? 0 : cursor, 0));
+    return TimelineResult::Done(CreateMark(1, PoseCount() == 0 ? 0 : cursor, 0));
 }
 
 TimelineResult MotionTimeline::AddPoseAt(int time) {
     EndOpenDrag();
     if (time < 0 || time > m_context.EndTime()) {
-        return Refused(kMsgTimelineNoAddition, {time});
+        return TimelineResult::Told(kMsgTimelineNoAddition, {time});
     }
     if (MarkTotal() >= MarkLimit()) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     if (PoseIndexAt(time) >= 0) {
-        return Refused(kMsgPoseOverlaps, {time});
+        return TimelineResult::Told(kMsgPoseOverlaps, {time});
     }
-    return Done(CreateMark(1, time, 0));
+    return TimelineResult::Done(CreateMark(1, time, 0));
 }
 
 bool MotionTimeline::DeleteSelectedPose() {
@@ -82,11 +70,11 @@ TimelineResult MotionTimeline::SetPoseTime(int id, int time, bool moveAltogether
     EndOpenDrag();
     const int end = m_context.EndTime();
     if (time < 0 || time > end) {
-        return Refused(kMsgTimelineCannotSet, {time});
+        return TimelineResult::Told(kMsgTimelineCannotSet, {time});
     }
     const int index = PoseIndex(id);
     if (index < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     std::vector<TimelineMark>& poses = m_rows[1];
     const std::size_t at = static_cast<std::size_t>(index);
@@ -95,14 +83,14 @@ TimelineResult MotionTimeline::SetPoseTime(int id, int time, bool moveAltogether
         for (std::size_t i = at + 1; i < poses.size(); ++i) {
             const int moved = poses[i].time + shift;
             if (moved < 0 || moved > end) {
-                return Refused(kMsgTimelineCannotSet, {moved});
+                return TimelineResult::Told(kMsgTimelineCannotSet, {moved});
             }
         }
         for (std::size_t i = at; i < poses.size(); ++i) {
             const int moved = poses[i].time + shift;
             for (std::size_t j = 0; j < at; ++j) {
                 if (poses[j].time == moved) {
-                    return Refused(kMsgTimelineCannotSet, {moved});
+                    return TimelineResult::Told(kMsgTimelineCannotSet, {moved});
                 }
             }
         }
@@ -112,13 +100,13 @@ TimelineResult MotionTimeline::SetPoseTime(int id, int time, bool moveAltogether
     } else {
         const int other = PoseIndexAt(time);
         if (other >= 0 && other != index) {
-            return Refused(kMsgTimelineCannotSet, {time});
+            return TimelineResult::Told(kMsgTimelineCannotSet, {time});
         }
         poses[at].time = time;
     }
     SortRow(1);
     NormalisePoses();
-    return Done(0);
+    return TimelineResult::Done(0);
 }
 
 int MotionTimeline::PoseIndexAt(int time) const {
@@ -136,11 +124,11 @@ int MotionTimeline::PoseIndexAt(int time) const {
 TimelineResult MotionTimeline::AddOptionAtCursor(int kind, int length) {
     EndOpenDrag();
     if (!ValidKind(kind) || length < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     const int cursor = m_context.cursorTime;
-    if (cursor + length > m_context.EndTime()) {
-        return Refused(kMsgTimelineAddOvertime, {cursor + length - m_context.EndTime()});
+    if (Overrun(cursor, length) > 0) {
+        return TimelineResult::Told(kMsgTimelineAddOvertime, {Overrun(cursor, length)});
     }
     return AddBar(kind, cursor, length);
 }
@@ -148,24 +136,24 @@ TimelineResult MotionTimeline::AddOptionAtCursor(int kind, int length) {
 TimelineResult MotionTimeline::AddOptionAt(int kind, int start, int length) {
     EndOpenDrag();
     if (!ValidKind(kind) || length < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
-    if (start < 0 || start + length > m_context.EndTime()) {
-        return Refused(kMsgTimelineNoAddition, {start});
+    if (start < 0 || Overrun(start, length) > 0) {
+        return TimelineResult::Told(kMsgTimelineNoAddition, {start});
     }
     return AddBar(kind, start, length);
 }
 
 TimelineResult MotionTimeline::AddBar(int kind, int start, int length) {
     if (MarkTotal() >= MarkLimit()) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     const int row = OptionRow(kind);
     if (auto range = OverlapInRow(row, start, start + length, -1)) {
-        return Refused(kMsgOptionOverlaps, {range->from, range->to});
+        return TimelineResult::Told(kMsgOptionOverlaps, {range->from, range->to});
     }
     m_context.pendingLength = length;
-    return Done(CreateMark(row, start, m_context.pendingLength));
+    return TimelineResult::Done(CreateMark(row, start, m_context.pendingLength));
 }
 
 bool MotionTimeline::DeleteSelectedOption() {
@@ -188,16 +176,16 @@ TimelineResult MotionTimeline::SetOptionLength(int kind, int id, int length) {
     EndOpenDrag();
     const int index = OptionIndex(kind, id);
     if (index < 0 || length < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     const int row = OptionRow(kind);
     std::vector<TimelineMark>& bars = m_rows[static_cast<std::size_t>(row)];
     TimelineMark& bar = bars[static_cast<std::size_t>(index)];
     if (length > bar.length) {
-        const int end = bar.time + length;
-        if (end > m_context.EndTime()) {
-            return Refused(kMsgTimelineSetOvertime, {end - m_context.EndTime()});
+        if (Overrun(bar.time, length) > 0) {
+            return TimelineResult::Told(kMsgTimelineSetOvertime, {Overrun(bar.time, length)});
         }
+        const int end = bar.time + length;
         // The row is sorted and its bars do not overlap, so a longer bar can only run into the
         // bars that start at or after its own start; the nearest of them is the next one.
         for (std::size_t j = 0; j < bars.size(); ++j) {
@@ -206,13 +194,13 @@ TimelineResult MotionTimeline::SetOptionLength(int kind, int id, int length) {
                 continue;
             }
             if (end > other.time) {
-                return Refused(kMsgOptionOverlaps,
-                               {other.time, std::min(end, other.time + other.length)});
+                return TimelineResult::Told(kMsgOptionOverlaps,
+                                            {other.time, std::min(end, other.time + other.length)});
             }
         }
     }
     bar.length = length;
-    return Done(0);
+    return TimelineResult::Done(0);
 }
 
 // ---- Queries ----------------------------------------------------------------------------------

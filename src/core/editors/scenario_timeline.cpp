@@ -9,16 +9,8 @@ namespace {
 
 constexpr int kBoxRow = 1;
 
-TimelineResult Refused() {
-    return {};
-}
-
-TimelineResult Refused(int message, std::vector<int> args) {
-    return {-1, TimelineMessage{message, std::move(args)}};
-}
-
 TimelineResult Overlapping(TimeRange range) {
-    return Refused(kMsgMotionOverlaps, {range.from, range.to});
+    return TimelineResult::Told(kMsgMotionOverlaps, {range.from, range.to});
 }
 
 // A box moved to [start, end] against a box that stays where it is: its start inside the other,
@@ -45,11 +37,11 @@ ScenarioTimeline::ScenarioTimeline(int clientWidth, int clientHeight)
 TimelineResult ScenarioTimeline::AddMotionAtCursor(int length) {
     EndOpenDrag();
     if (length < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     const int cursor = m_context.cursorTime;
-    if (cursor + length > m_context.EndTime()) {
-        return Refused(kMsgTimelineAddOvertime, {cursor + length - m_context.EndTime()});
+    if (Overrun(cursor, length) > 0) {
+        return TimelineResult::Told(kMsgTimelineAddOvertime, {Overrun(cursor, length)});
     }
     return AddBox(cursor, length);
 }
@@ -57,17 +49,17 @@ TimelineResult ScenarioTimeline::AddMotionAtCursor(int length) {
 TimelineResult ScenarioTimeline::AddMotionAt(int start, int length) {
     EndOpenDrag();
     if (length < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
-    if (start < 0 || start + length > m_context.EndTime()) {
-        return Refused(kMsgTimelineNoAddition, {start});
+    if (start < 0 || Overrun(start, length) > 0) {
+        return TimelineResult::Told(kMsgTimelineNoAddition, {start});
     }
     return AddBox(start, length);
 }
 
 TimelineResult ScenarioTimeline::AddBox(int start, int length) {
     if (MarkTotal() >= MarkLimit()) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     if (auto range = OverlapInRow(kBoxRow, start, start + length, -1)) {
         return Overlapping(*range);
@@ -98,11 +90,11 @@ TimelineResult ScenarioTimeline::SetMotionStart(int id, int start, bool moveAlto
     EndOpenDrag();
     const int end = m_context.EndTime();
     if (start < 0 || start > end) {
-        return Refused(kMsgTimelineCannotSet, {start});
+        return TimelineResult::Told(kMsgTimelineCannotSet, {start});
     }
     const int index = MotionIndex(id);
     if (index < 0) {
-        return Refused();
+        return TimelineResult::Silent();
     }
     std::vector<TimelineMark>& boxes = m_rows[kBoxRow];
     const std::size_t at = static_cast<std::size_t>(index);
@@ -112,7 +104,7 @@ TimelineResult ScenarioTimeline::SetMotionStart(int id, int start, bool moveAlto
         // its end on the timeline.
         for (std::size_t i = at; i < boxes.size(); ++i) {
             if (boxes[i].time + boxes[i].length + shift > end) {
-                return Refused(kMsgTimelineCannotSet, {boxes[i].time + shift});
+                return TimelineResult::Told(kMsgTimelineCannotSet, {boxes[i].time + shift});
             }
         }
         for (std::size_t i = at; i < boxes.size(); ++i) {
@@ -129,7 +121,7 @@ TimelineResult ScenarioTimeline::SetMotionStart(int id, int start, bool moveAlto
         }
     } else {
         if (start + boxes[at].length > end) {
-            return Refused(kMsgTimelineCannotSet, {start});
+            return TimelineResult::Told(kMsgTimelineCannotSet, {start});
         }
         if (auto range = OverlapInRow(kBoxRow, start, start + boxes[at].length, index)) {
             return Overlapping(*range);

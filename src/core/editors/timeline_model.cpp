@@ -1,6 +1,7 @@
 #include "core/editors/timeline_model.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/base/message_numbers.h"
 
@@ -186,6 +187,12 @@ bool TimelineModel::NormalisePoses() {
     return true;
 }
 
+int TimelineModel::Overrun(int start, int length) const {
+    const long long over = static_cast<long long>(start) + length - m_context.EndTime();
+    return static_cast<int>(std::clamp<long long>(over, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 std::optional<TimeRange> TimelineModel::OverlapInRow(int row, int start, int end,
                                                      int skipIndex) const {
     const std::vector<TimelineMark>& marks = Row(row);
@@ -341,7 +348,10 @@ std::optional<TimelineNotice> TimelineModel::Move(int x, bool moveAltogether) {
     if (!m_capturing || m_selectedRow < 0 || x == m_lastX) {
         return std::nullopt;
     }
-    const int step = x - m_lastX;
+    // A step longer than the timeline moves a mark no further than one as long as it does.
+    const long long reach = m_context.XEnd();
+    const int step =
+        static_cast<int>(std::clamp(static_cast<long long>(x) - m_lastX, -reach, reach));
     m_lastX = x;
     switch (m_selectedRow) {
         case 0:

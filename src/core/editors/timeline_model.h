@@ -29,6 +29,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/editors/timeline_context.h"
@@ -85,6 +86,14 @@ struct TimelineResult {
     int value = -1;
     std::optional<TimelineMessage> message;
     bool Refused() const { return value < 0; }
+
+    static TimelineResult Done(int value) { return {value, std::nullopt}; }
+    // Refused without a word (limits, unknown ids, empty slots).
+    static TimelineResult Silent() { return {}; }
+    // Refused with message number and its arguments.
+    static TimelineResult Told(int number, std::vector<int> args) {
+        return {-1, TimelineMessage{number, std::move(args)}};
+    }
     bool operator==(const TimelineResult&) const = default;
 };
 
@@ -221,6 +230,9 @@ protected:
     // The pose row: when the first pose lies after 0, every pose moves back by its time, so
     // that the first keyframe lies at 0. True when the row moved.
     bool NormalisePoses();
+    // How far start + length passes the end of the timeline (0 or less when it ends on it),
+    // held to the int range.
+    int Overrun(int start, int length) const;
     // The first bar or box of the row (other than skipIndex) whose interval [start, end]
     // overlaps the given one, with the reported range.
     std::optional<TimeRange> OverlapInRow(int row, int start, int end, int skipIndex) const;

@@ -1,6 +1,7 @@
 #include "core/model/decimal_field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -49,6 +50,16 @@ std::int32_t ClampedTenths(double value) {
     const std::int64_t n = RoundToTenths(value);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t TypedTenths(std::string_view text) {
+    const double value = ParseLeadingDouble(text) * 10.0;
+    // A decimal fraction such as 6.1 is held just below its value; the nudge is far below the
+    // tenth of a tick that a typed number can mean, and far above the representation error.
+    const double nudged = value + (value < 0.0 ? -1e-6 : 1e-6);
+    const double lo = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    const double hi = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(std::clamp(std::trunc(nudged), lo, hi));
 }
 
 }  // namespace zqx

@@ -39,4 +39,10 @@ FieldLeave StepThresholdField(std::string_view text, int step);
 // A value in tenths, rounded, held within the int32 range: 1.5 -> 15.
 std::int32_t ClampedTenths(double value);
 
+// A typed decimal number of seconds in ticks of 0.1 s: the text read as a decimal number
+// (ParseLeadingDouble), times 10, truncated toward zero, held within the int32 range. The
+// product is taken as the decimal text means it, so "6.1" gives 61 (not 60, as a bare
+// floating-point product would) and "6.19" gives 61.
+std::int32_t TypedTenths(std::string_view text);
+
 }  // namespace zqx

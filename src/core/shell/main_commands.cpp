@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/base/captions.h"
+#include "core/base/ui_text.h"
 
 namespace zqx {
 
@@ -10,12 +11,14 @@ namespace {
 
 using namespace caption;
 
-constexpr std::array<MenuRow, 19> kMenuRows{{
+constexpr std::array<MenuRow, 21> kMenuRows{{
     {MenuId::File, Command::NewProject, kMenuNewProject, false},
     {MenuId::File, Command::LoadProject, kMenuLoadProject, false},
     {MenuId::File, Command::SaveProject, kMenuSaveProject, false},
     {MenuId::File, Command::RobotProperty, kMenuRobotProperty, true},
     {MenuId::File, Command::Exit, kMenuExit, true},
+    {MenuId::Edit, Command::Undo, kMenuUndo, false},
+    {MenuId::Edit, Command::Redo, kMenuRedo, false},
     {MenuId::Project, Command::ProjectSetting, kMenuProjectSetting, false},
     {MenuId::Project, Command::GroupSetting, kMenuGroupSetting, false},
     {MenuId::Project, Command::TransferTrimFromFile, kMenuTransferTrimFromFile, true},
@@ -150,6 +153,10 @@ std::string_view CommandName(Command command) {
             return "saveScenario";
         case Command::LoadScenario:
             return "loadScenario";
+        case Command::Undo:
+            return "undo";
+        case Command::Redo:
+            return "redo";
     }
     return "";
 }
@@ -158,6 +165,8 @@ int MenuTitleCaption(MenuId menu) {
     switch (menu) {
         case MenuId::File:
             return kMenuFile;
+        case MenuId::Edit:
+            return kMenuEdit;
         case MenuId::Project:
             return kMenuProject;
         case MenuId::Windows:
@@ -174,6 +183,8 @@ std::string_view MenuName(MenuId menu) {
     switch (menu) {
         case MenuId::File:
             return "fileMenu";
+        case MenuId::Edit:
+            return "editMenu";
         case MenuId::Project:
             return "projectMenu";
         case MenuId::Windows:
@@ -251,6 +262,10 @@ std::optional<bool> CommandEnabled(Command command, const EnabledControls& e) {
             return e.scenarioCommands;
         case Command::RunScenario:
             return e.runScenario;
+        case Command::Undo:
+            return e.undo;
+        case Command::Redo:
+            return e.redo;
         // The items of the File and Help menus that need no project, the items of the three
         // project menus (governed by their menu), and the playback buttons.
         case Command::NewProject:
@@ -282,10 +297,46 @@ std::optional<bool> MenuEnabled(MenuId menu, const EnabledControls& e) {
         case MenuId::Setting:
             return e.projectMenus;
         case MenuId::File:
+        case MenuId::Edit:
         case MenuId::Help:
             break;
     }
     return std::nullopt;
+}
+
+std::string_view CommandShortcut(Command command) {
+    switch (command) {
+        case Command::Undo:
+            return "Ctrl+Z";
+        case Command::Redo:
+            return "Ctrl+Shift+Z";
+        default:
+            return "";
+    }
+}
+
+std::optional<std::string> CommandCaption(Command command, const EnabledControls& e) {
+    int named = 0;
+    int plain = 0;
+    int edit = 0;
+    switch (command) {
+        case Command::Undo:
+            named = kMenuUndoEdit;
+            plain = kMenuUndo;
+            edit = e.undoCaption;
+            break;
+        case Command::Redo:
+            named = kMenuRedoEdit;
+            plain = kMenuRedo;
+            edit = e.redoCaption;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (edit == 0) {
+        return LoadCaption(plain);
+    }
+    return FormatText(LoadCaption(named), {LoadCaption(edit)});
 }
 
 }  // namespace zqx

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/shell/main_state.h"
@@ -87,18 +88,21 @@ enum class Command : int {
     RunScenario,
     SaveScenario,
     LoadScenario,
+    // Edit menu: the motion's or the scenario's history, by the editing mode.
+    Undo,
+    Redo,
 };
 
 // Commands are numbered 0..kCommandCount-1.
-inline constexpr int kCommandCount = static_cast<int>(Command::LoadScenario) + 1;
+inline constexpr int kCommandCount = static_cast<int>(Command::Redo) + 1;
 
 // The command's name in lower camel case ("saveProject", "motionZoomIn"): the object name of
 // its menu item or button.
 std::string_view CommandName(Command command);
 
 // The menus of the menu bar, in order.
-enum class MenuId : int { File, Project, Windows, Setting, Help };
-inline constexpr int kMenuCount = 5;
+enum class MenuId : int { File, Edit, Project, Windows, Setting, Help };
+inline constexpr int kMenuCount = 6;
 
 // The caption of a menu's title (captions.h).
 int MenuTitleCaption(MenuId menu);
@@ -121,6 +125,15 @@ std::span<const MenuRow> MainMenuRows();
 // Whether the enabling rules enable the command's item or button; nothing for a command that no
 // rule governs (always enabled).
 std::optional<bool> CommandEnabled(Command command, const EnabledControls& enabled);
+// The key sequence of a command's menu item in the portable text form ("Ctrl+Z"); empty for a
+// command without one.
+std::string_view CommandShortcut(Command command);
+
+// The caption text of a menu item whose caption follows the state: Undo and Redo carry the name
+// of the edit they would take ("Undo Move Pose"); nothing for the other commands, which keep the
+// caption of their row.
+std::optional<std::string> CommandCaption(Command command, const EnabledControls& enabled);
+
 // Whether the enabling rules enable a whole menu; nothing for File and Help (always enabled).
 std::optional<bool> MenuEnabled(MenuId menu, const EnabledControls& enabled);
 

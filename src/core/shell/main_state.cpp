@@ -53,6 +53,8 @@ ModeChange MainState::SetMode(EditMode mode) {
 ModeChange MainState::InstallProject() {
     m_hasProject = true;
     m_marks = 0;
+    m_motionUndo = {};
+    m_scenarioUndo = {};
     m_correctedNoticeShown = false;
     return SetMode(EditMode::PoseEditor);
 }
@@ -60,7 +62,30 @@ ModeChange MainState::InstallProject() {
 ModeChange MainState::ReleaseProject() {
     m_hasProject = false;
     m_marks = 0;
+    m_motionUndo = {};
+    m_scenarioUndo = {};
     return SetMode(EditMode::None);
+}
+
+std::optional<EditedDocument> EditedDocumentOf(EditMode mode) {
+    switch (mode) {
+        case EditMode::MotionEditor:
+        case EditMode::MotionPlaying:
+            return EditedDocument::Motion;
+        case EditMode::ScenarioEditor:
+        case EditMode::ScenarioPlaying:
+            return EditedDocument::Scenario;
+        default:
+            return std::nullopt;
+    }
+}
+
+void MainState::SetUndoCaptions(EditedDocument document, UndoCaptions captions) {
+    (document == EditedDocument::Motion ? m_motionUndo : m_scenarioUndo) = captions;
+}
+
+UndoCaptions MainState::UndoCaptionsOf(EditedDocument document) const {
+    return document == EditedDocument::Motion ? m_motionUndo : m_scenarioUndo;
 }
 
 PaneResult MainState::SelectPane(Pane pane, bool click) {
@@ -142,6 +167,13 @@ EnabledControls ComputeEnabling(const MainState& state) {
     c.deleteFilename =
         mode == EditMode::MotionEditor || mode == EditMode::ScenarioEditor || poseEditing;
     c.fileTree = mode != EditMode::Trimming;
+    if (const std::optional<EditedDocument> document = EditedDocumentOf(mode)) {
+        const UndoCaptions history = state.UndoCaptionsOf(*document);
+        c.undoCaption = history.undo;
+        c.redoCaption = history.redo;
+        c.undo = history.undo != 0;
+        c.redo = history.redo != 0;
+    }
 
     c.projectMenus = project;
     c.saveProject = project;

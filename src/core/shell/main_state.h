@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/base/message_numbers.h"
 
@@ -58,6 +59,22 @@ int PoseSlotOfMode(EditMode mode, int current);
 
 // The three panes of the main window that select an editing mode.
 enum class Pane { PoseEditor, MotionEditor, ScenarioEditor };
+
+// The documents whose edits can be undone: the motion (modes 3 and 5) and the scenario (4, 6).
+enum class EditedDocument { Motion, Scenario };
+
+// The document whose edits Undo and Redo take in a mode: the motion in modes 3 and 5, the
+// scenario in 4 and 6; none in the others.
+std::optional<EditedDocument> EditedDocumentOf(EditMode mode);
+
+// The edits that undo would take back and redo would make again in one document: the caption
+// numbers of their names (captions.h), 0 when there is none.
+struct UndoCaptions {
+    int undo = 0;
+    int redo = 0;
+
+    bool operator==(const UndoCaptions&) const = default;
+};
 
 // Message numbers that MainState asks its caller to show (0: none).
 enum class MainMessage : int {
@@ -124,6 +141,12 @@ public:
     // The mark of the current pose slot.
     std::uint32_t CurrentPoseMark() const { return PoseSlotMark(m_poseSlot); }
 
+    // --- Undo and redo ---
+    // The editors report their histories here after every edit, undo, redo and load; a project
+    // installed or released has none.
+    void SetUndoCaptions(EditedDocument document, UndoCaptions captions);
+    UndoCaptions UndoCaptionsOf(EditedDocument document) const;
+
     // --- Connection ---
     bool Connected() const { return m_connected; }
     // Losing the robot also switches synchronise off: nothing can follow the edits without it,
@@ -162,6 +185,8 @@ private:
     int m_selectedRow = -1;
     bool m_selectedRowUsable = true;
     bool m_correctedNoticeShown = false;
+    UndoCaptions m_motionUndo;
+    UndoCaptions m_scenarioUndo;
 };
 
 // How the radio buttons of the playback box are to be set.
@@ -189,6 +214,12 @@ struct EnabledControls {
     bool runScenario = false;        // Run Scenario
     bool deleteFilename = false;
     bool fileTree = false;  // the file tree (disabled while trimming)
+    // Edit > Undo and Redo, for the document of the mode (the motion in modes 3 and 5, the
+    // scenario in 4 and 6), with the caption numbers of the edits' names (0: none).
+    bool undo = false;
+    bool redo = false;
+    int undoCaption = 0;
+    int redoCaption = 0;
 
     // Menus.
     bool projectMenus = false;   // the Project, Windows and Setting menus

@@ -32,10 +32,10 @@ TimelinePaneLayout MotionLayout() {
     layout.checkCaption = kMovePosesAltogether;
     layout.checkName = "movePosesCheck";
     layout.pick = {kInfoPose, "poseCombo"};
-    layout.fields = {{kInfoTime, "motionTimeField"},
+    layout.fields = {{kInfoTime, "motionTimeField", true},
                      {kInfoTotalTime, "motionTotalTimeField"},
                      {kInfoOption, "optionField"},
-                     {kInfoLength, "lengthField"}};
+                     {kInfoLength, "lengthField", true}};
     return layout;
 }
 
@@ -78,6 +78,14 @@ void MotionEditorPane::FollowCanvasView() {
     }
     const int offset = m_canvas->mapTo(this, QPoint()).x() - m_curves->mapTo(this, QPoint()).x();
     m_curves->SetView(m_canvas->Model().Context(), offset);
+}
+
+void MotionEditorPane::ShowInfo(const MotionInfo& info) {
+    ShowPick(info.poseName);
+    ShowField(kTimeField, info.time);
+    ShowField(kTotalTimeField, info.totalTime);
+    ShowField(kOptionField, info.option);
+    ShowField(kLengthField, info.length);
 }
 
 }  // namespace zqx

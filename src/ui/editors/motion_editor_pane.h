@@ -14,6 +14,7 @@
 // or marks change (ViewChanged), or the strip or the canvas move, it hands the strip the canvas's
 // TimelineContext and where the canvas's left edge lies in the strip.
 
+#include "core/shell/motion_edit_flows.h"
 #include "ui/editors/timeline_pane.h"
 
 class QCheckBox;
@@ -33,6 +34,15 @@ public:
     CDrawZaziraDavaro* MotionCanvas() const { return m_canvas; }
     ServoCurveStrip* CurveStrip() const { return m_curves; }
     QCheckBox* CurvesCheck() const { return m_curvesCheck; }
+
+    // The info fields in their order (FieldEdited reports the editable Time and Length).
+    static constexpr std::size_t kTimeField = 0;
+    static constexpr std::size_t kTotalTimeField = 1;
+    static constexpr std::size_t kOptionField = 2;
+    static constexpr std::size_t kLengthField = 3;
+    // The Pose combo box shows the selected pose's name (the first entry without one), and the
+    // fields their texts. The combo box lists the pose names given with SetPickNames.
+    void ShowInfo(const MotionInfo& info);
 
 signals:
     // "Curves" was checked (the strip is shown) or unchecked.

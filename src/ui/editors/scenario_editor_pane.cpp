@@ -23,7 +23,7 @@ TimelinePaneLayout ScenarioLayout() {
     layout.checkCaption = kMoveMotionsAltogether;
     layout.checkName = "moveMotionsCheck";
     layout.pick = {kInfoMotion, "motionCombo"};
-    layout.fields = {{kInfoTime, "scenarioTimeField"},
+    layout.fields = {{kInfoTime, "scenarioTimeField", true},
                      {kInfoStart, "startField"},
                      {kInfoTotalTime, "scenarioTotalTimeField"},
                      {kInfoEnd, "endField"}};
@@ -36,6 +36,14 @@ ScenarioEditorPane::ScenarioEditorPane(MessageSink& messages, QWidget* parent)
     : TimelinePane(ScenarioLayout(), parent),
       m_canvas(new CDrawScenarioEditor(MoveAltogether(), messages)) {
     PlaceCanvas(m_canvas);
+}
+
+void ScenarioEditorPane::ShowInfo(const ScenarioInfo& info) {
+    ShowPick(info.motionName);
+    ShowField(kTimeField, info.time);
+    ShowField(kStartField, info.start);
+    ShowField(kTotalTimeField, info.totalTime);
+    ShowField(kEndField, info.end);
 }
 
 }  // namespace zqx

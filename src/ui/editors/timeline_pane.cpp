@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/captions.h"
 #include "ui/widgets/modal_dialog.h"
@@ -19,6 +20,13 @@
 #include "ui/widgets/qt_text.h"
 
 namespace zqx {
+
+namespace {
+
+// The pick list's first entry: no name.
+constexpr const char* kFirstPickEntry = "----------";
+
+}  // namespace
 
 TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     : PaneBox(parent),
@@ -50,6 +58,12 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     for (const TimelineInfoRow& row : layout.fields) {
         QLineEdit* field = MakeInfoField();
         field->setObjectName(QString::fromLatin1(row.name));
+        field->setReadOnly(!row.editable);
+        if (row.editable) {
+            connect(
+                field, &QLineEdit::editingFinished, this,
+                [this, field, index = m_fields.size()] { emit FieldEdited(index, field->text()); });
+        }
         info->addWidget(new QLabel(Caption(row.caption)));
         info->addWidget(field);
         m_fields.push_back(field);
@@ -70,6 +84,36 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     m_pick->installEventFilter(this);
     m_moveAltogether->installEventFilter(this);
     m_buttons.Connect(this, [this](Command command) { emit CommandTriggered(command); });
+    connect(m_pick, &QComboBox::activated, this, [this](int index) {
+        const bool named = index > 0 && static_cast<std::size_t>(index) <= m_pickNames.size();
+        emit PickChosen(named ? m_pickNames[static_cast<std::size_t>(index - 1)] : std::string());
+    });
+    SetPickNames({});
+}
+
+void TimelinePane::SetPickNames(const std::vector<std::string>& names) {
+    m_pickNames = names;
+    m_pick->clear();
+    m_pick->addItem(QString::fromLatin1(kFirstPickEntry));
+    for (const std::string& name : names) {
+        m_pick->addItem(FromBytes(name));
+    }
+}
+
+void TimelinePane::ShowPick(const std::string& name) {
+    const auto found = std::find(m_pickNames.begin(), m_pickNames.end(), name);
+    m_pick->setCurrentIndex(
+        found == m_pickNames.end() ? 0 : static_cast<int>(found - m_pickNames.begin()) + 1);
+}
+
+void TimelinePane::ShowField(std::size_t index, const std::string& text) {
+    if (index < m_fields.size()) {
+        m_fields[index]->setText(FromBytes(text));
+    }
+}
+
+bool TimelinePane::MoveAltogetherChecked() const {
+    return m_moveAltogether->isChecked();
 }
 
 void TimelinePane::AddUnderCanvas(QWidget* widget) {

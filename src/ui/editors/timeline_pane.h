@@ -8,6 +8,8 @@
 // its part of the enabling rules. A pane describes itself with a TimelinePaneLayout; the
 // subclasses hold what is their own.
 
+#include <QString>
+#include <string>
 #include <vector>
 
 #include "core/shell/main_commands.h"
@@ -26,6 +28,7 @@ namespace zqx {
 struct TimelineInfoRow {
     int caption = 0;        // the label (captions.h)
     const char* name = "";  // the control's object name
+    bool editable = false;  // a text field the user types into (else read-only)
 };
 
 struct TimelinePaneLayout {
@@ -46,9 +49,21 @@ class TimelinePane : public PaneBox {
 public:
     void ApplyEnabling(const EnabledControls& enabled);
 
+    // The pick list's names after its first entry "----------" (bytes, as the project lists them).
+    void SetPickNames(const std::vector<std::string>& names);
+    // Shows `name` in the pick list, or the first entry when it is not among the names.
+    void ShowPick(const std::string& name);
+    // Shows a text in the info field of layout row `index`.
+    void ShowField(std::size_t index, const std::string& text);
+    bool MoveAltogetherChecked() const;
+
 signals:
     void CommandTriggered(Command command);
     void FocusEntered();
+    // The user chose an entry of the pick list: its name, or empty for the first entry.
+    void PickChosen(const std::string& name);
+    // The user finished typing into an editable info field (Enter, or the focus left it).
+    void FieldEdited(std::size_t index, const QString& text);
 
 protected:
     TimelinePane(const TimelinePaneLayout& layout, QWidget* parent);
@@ -72,6 +87,7 @@ private:
     QCheckBox* m_moveAltogether;
     QComboBox* m_pick;
     QHBoxLayout* m_buttonRow;
+    std::vector<std::string> m_pickNames;
     std::vector<QLineEdit*> m_fields;
 };
 

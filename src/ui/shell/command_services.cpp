@@ -3,8 +3,10 @@
 #include "core/base/message_numbers.h"
 #include "core/editors/servo_list.h"
 #include "core/link/link_procedure.h"
+#include "core/model/motion_data.h"
 #include "core/model/pose_data.h"
 #include "core/model/project_data.h"
+#include "core/model/scenario_data.h"
 #include "ui/shell/robot_session.h"
 #include "ui/widgets/message_sink.h"
 
@@ -19,6 +21,14 @@ CPoseData* CommandServices::PoseSlot(int slot) const {
         return nullptr;
     }
     return (*poses)[static_cast<std::size_t>(slot)].get();
+}
+
+CMotionData* CommandServices::Motion() const {
+    return motion != nullptr ? motion->get() : nullptr;
+}
+
+CScenarioData* CommandServices::Scenario() const {
+    return scenario != nullptr ? scenario->get() : nullptr;
 }
 
 CPoseData* CommandServices::CurrentPose() const {

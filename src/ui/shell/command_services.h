@@ -1,9 +1,10 @@
 #pragma once
 
-// What the main window's command objects (pose editor, capture, trimming, mirror pose) work
-// with: the window (parent of their dialogs, blocked while a procedure runs), its progress bar,
-// the main state, the robot session, the message and choice interfaces, the open project with
-// its four pose slots and the pose editor's run-time state, and the window's two refreshes after
+// What the main window's command objects (pose editor, capture, trimming, mirror pose, motion and
+// scenario editors) work with: the window (parent of their dialogs, blocked while a procedure
+// runs), its progress bar, the main state, the robot session, the message and choice interfaces,
+// the open project with its four pose slots, the motion and the scenario, the pose editor's
+// run-time state, the playback, and the window's two refreshes after
 // a command: the pose editor's view (servo list, property fields, enabling) and the file tree.
 // Everything is the window's and outlives the commands; the main window makes one for all of
 // them.
@@ -21,8 +22,11 @@ class QWidget;
 
 namespace zqx {
 
+class CMotionData;
 class CPoseData;
 class CProjectData;
+class CScenarioData;
+class PlaybackDriver;
 class MessageSink;
 class RobotSession;
 class UserChoices;
@@ -38,8 +42,11 @@ struct CommandServices {
     std::unique_ptr<CProjectData>* project = nullptr;                         // the open project
     std::array<std::unique_ptr<CPoseData>, kPoseSlotCount>* poses = nullptr;  // slots 0..3
     PoseEditorState* editor = nullptr;                                        // torque flags, boxes
-    std::function<void()> refresh;      // servo list, property fields and enabling
-    std::function<void()> rebuildTree;  // the file tree made anew
+    std::unique_ptr<CMotionData>* motion = nullptr;      // the motion being edited
+    std::unique_ptr<CScenarioData>* scenario = nullptr;  // the scenario being edited
+    PlaybackDriver* playback = nullptr;                  // the two players and their timers
+    std::function<void()> refresh;                       // servo list, property fields and enabling
+    std::function<void()> rebuildTree;                   // the file tree made anew
 
     // Where a procedure of a command shows itself: the window and its progress bar.
     ProcedureView View() const { return {window, progress, nullptr}; }
@@ -47,6 +54,9 @@ struct CommandServices {
     CProjectData* Project() const;
     // The pose of slot 0..3, or nullptr.
     CPoseData* PoseSlot(int slot) const;
+    // The motion and the scenario being edited, or nullptr.
+    CMotionData* Motion() const;
+    CScenarioData* Scenario() const;
     // The pose of the current slot (the editing mode's), or nullptr.
     CPoseData* CurrentPose() const;
 };

@@ -1,6 +1,7 @@
 #include "ui/shell/main_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -34,6 +35,9 @@ void MainMenu::Build() {
         QAction* action = menu->addAction(Caption(row.caption));
         action->setObjectName(NameText(CommandName(row.command)));
         action->setEnabled(CommandEnabled(row.command, EnabledControls{}).value_or(true));
+        if (const std::string_view keys = CommandShortcut(row.command); !keys.empty()) {
+            action->setShortcut(QKeySequence(NameText(keys), QKeySequence::PortableText));
+        }
         connect(action, &QAction::triggered, this,
                 [this, command = row.command] { emit CommandTriggered(command); });
         m_actions.emplace_back(row.command, action);
@@ -53,6 +57,9 @@ void MainMenu::ApplyEnabling(const EnabledControls& enabled) {
     for (const auto& [command, action] : m_actions) {
         if (const std::optional<bool> on = CommandEnabled(command, enabled)) {
             action->setEnabled(*on);
+        }
+        if (const std::optional<std::string> text = CommandCaption(command, enabled)) {
+            action->setText(FromBytes(*text));
         }
     }
 }

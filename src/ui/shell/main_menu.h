@@ -3,8 +3,8 @@
 // MainMenu: the main window's menu bar, built from the one menu table (MainMenuRows) in the
 // language chosen at start-up. Every item reports its command id; the enabling rules enable the
 // Project, Windows and Setting menus and the items they govern (Save Project, Robot Propaty, Data
-// Transfer, the two trim-file items). Menus and items carry the names of their menu and command
-// as object names.
+// Transfer, the two trim-file items) and Edit > Undo and Redo, whose captions name the edit they
+// would take. Menus and items carry the names of their menu and command as object names.
 
 #include <QObject>
 #include <array>

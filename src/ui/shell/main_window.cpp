@@ -32,7 +32,9 @@
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/mirror_pose_command.h"
+#include "ui/shell/motion_editor_commands.h"
 #include "ui/shell/playback_driver.h"
+#include "ui/shell/scenario_editor_commands.h"
 #include "ui/shell/trimming_commands.h"
 #include "ui/widgets/item_save_dialog.h"
 #include "ui/widgets/message_sink.h"
@@ -188,6 +190,13 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     m_trimming = std::make_unique<TrimmingCommands>(std::move(trimming));
 
     m_mirrorPose = std::make_unique<MirrorPoseCommand>(services);
+
+    // The editing commands play through the playback driver, made above.
+    const auto saveItem = [this](const SavedItem& item) { return SaveItemWithDialog(item); };
+    m_motionCommands = std::make_unique<MotionEditorCommands>(
+        MotionEditorContext{Services(), &m_settings, m_motionEditor, saveItem});
+    m_scenarioCommands = std::make_unique<ScenarioEditorCommands>(
+        ScenarioEditorContext{Services(), &m_settings, m_scenarioEditor, saveItem});
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -208,6 +217,9 @@ CommandServices CZaziraDavaroZQX70Dlg::Services() {
     services.project = &m_project;
     services.poses = &m_poses;
     services.editor = &m_editor;
+    services.motion = &m_motion;
+    services.scenario = &m_scenario;
+    services.playback = m_playbackDriver;
     services.refresh = [this] {
         m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
         RefreshServoList();
@@ -266,7 +278,8 @@ void CZaziraDavaroZQX70Dlg::OnTimer100() {
 void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
     // Each area's command object runs its own commands and passes on the others.
     if (m_session.Busy() || m_playbackDriver->RunCommand(command) || m_poseCommands.Run(command) ||
-        m_capture->Run(command) || m_trimming->Run(command) || m_mirrorPose->Run(command)) {
+        m_capture->Run(command) || m_trimming->Run(command) || m_mirrorPose->Run(command) ||
+        m_motionCommands->Run(command) || m_scenarioCommands->Run(command)) {
         return;
     }
     switch (command) {
@@ -476,6 +489,11 @@ bool CZaziraDavaroZQX70Dlg::SaveItemWithDialog(const SavedItem& item) {
         !zqx::SaveItemWithDialog(item, *m_project, m_state, m_choices, m_messages, this)) {
         return false;
     }
+    if (item.kind == SavedItemKind::Motion) {
+        m_motionCommands->MotionSaved();
+    } else if (item.kind == SavedItemKind::Scenario) {
+        m_scenarioCommands->ScenarioSaved();
+    }
     RebuildFileTree();
     return true;
 }
@@ -491,7 +509,6 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
     m_motion = std::make_unique<CMotionData>(std::move(opened.motion));
     m_scenario = std::make_unique<CScenarioData>(std::move(opened.scenario));
     InstallProjectState(m_state, m_editor, m_settings, *m_project);
-    m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
 
     RebuildFileTree();
     m_poseEditor->ClearList();
@@ -502,6 +519,8 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
     ApplyEnabling();
     // The robot link reverses the servos of this project from now on.
     m_session.SetReverseTable(ReverseTableOf(*m_project));
+    m_motionCommands->MotionReplaced();
+    m_scenarioCommands->ScenarioReplaced();
     // With the 3D display setting 1 the 3D window is shown here once it exists.
 }
 
@@ -525,6 +544,13 @@ void CZaziraDavaroZQX70Dlg::RebuildFileTree() {
         return;
     }
     m_fileTree->Show(BuildFileTree(*m_project));
+    ListsChanged();
+}
+
+void CZaziraDavaroZQX70Dlg::ListsChanged() {
+    // The editors' combo boxes list the project's poses and motions.
+    m_motionCommands->PoseListChanged();
+    m_scenarioCommands->MotionListChanged();
 }
 
 void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
@@ -541,11 +567,12 @@ void CZaziraDavaroZQX70Dlg::OpenTreeItem(const FileTreeItem& item) {
             case FileCategory::Motion:
                 m_motion = std::make_unique<CMotionData>(std::move(result.motion));
                 m_playbackDriver->LoadMotion();
-                m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
+                m_motionCommands->MotionReplaced();
                 break;
             case FileCategory::Scenario:
                 m_scenario = std::make_unique<CScenarioData>(std::move(result.scenario));
                 m_playbackDriver->LoadScenario();
+                m_scenarioCommands->ScenarioReplaced();
                 break;
         }
     } else if (result.status != ProjectFlowStatus::Cancelled) {
@@ -560,6 +587,7 @@ void CZaziraDavaroZQX70Dlg::DeleteFilename() {
     const std::optional<FileTreeItem> item = m_fileTree->SelectedItem();
     if (item.has_value() && m_project && zqx::DeleteFilename(*m_project, m_state, *item)) {
         m_fileTree->RemoveSelectedItem();
+        ListsChanged();
     }
 }
 

@@ -59,10 +59,12 @@ class FileTreePane;
 class MainMenu;
 class MessageSink;
 class MirrorPoseCommand;
+class MotionEditorCommands;
 class MotionEditorPane;
 class PlaybackControls;
 class PlaybackDriver;
 class PoseEditorPane;
+class ScenarioEditorCommands;
 class ScenarioEditorPane;
 class TrimmingCommands;
 class UserChoices;
@@ -128,6 +130,7 @@ private:
     void InstallOpened(OpenedProject&& opened);
     void ReleaseProject();
     void RebuildFileTree();
+    void ListsChanged();
     void OpenTreeItem(const FileTreeItem& item);
     void DeleteFilename();
     void ProjectSetting();
@@ -169,6 +172,8 @@ private:
     PlaybackDriver* m_playbackDriver;            // child of the window; made after the playback box
     std::unique_ptr<TrimmingCommands> m_trimming;
     std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
+    std::unique_ptr<MotionEditorCommands> m_motionCommands;
+    std::unique_ptr<ScenarioEditorCommands> m_scenarioCommands;
     QTimer m_timer100;
     bool m_released = false;
 

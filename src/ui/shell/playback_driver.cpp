@@ -210,6 +210,44 @@ void PlaybackDriver::LoadScenario() {
     RenderOnce(Player::Scenario);
 }
 
+void PlaybackDriver::MotionEdited(bool load) {
+    const bool wasLoaded = m_motionPlayer.IsLoaded();
+    if (!wasLoaded && !load) {
+        return;
+    }
+    const int time = m_motionPlayer.CurrentTime();
+    m_motionPlayer.Reset();
+    const PlaybackDocument doc = m_document();
+    if (doc.project == nullptr || doc.motion == nullptr || doc.motionPose == nullptr ||
+        m_motionPlayer.Load(*doc.motion, *doc.motionPose, doc.project->ProjectFolder()) !=
+            MotionPlayResult::Ok) {
+        if (!wasLoaded) {
+            m_messages.Show(kMsgNoPlayableMotion);
+        }
+        return;
+    }
+    if (!wasLoaded) {
+        RenderOnce(Player::Motion);
+        return;
+    }
+    // A pose that cannot be read shows at the next tick, which steps the same time again.
+    m_motionPlayer.Seek(time);
+}
+
+void PlaybackDriver::ScenarioEdited() {
+    if (!m_scenarioPlayer.IsLoaded()) {
+        return;
+    }
+    const int time = m_scenarioPlayer.CurrentTime();
+    m_scenarioPlayer.Reset();
+    const PlaybackDocument doc = m_document();
+    if (doc.project != nullptr && doc.scenario != nullptr && doc.scenarioPose != nullptr &&
+        m_scenarioPlayer.Load(*doc.scenario, *doc.scenarioPose, doc.project->ProjectFolder()) ==
+            ScenarioPlayResult::Ok) {
+        m_scenarioPlayer.Seek(time);
+    }
+}
+
 void PlaybackDriver::Release() {
     StopTimer(Player::Motion);
     StopTimer(Player::Scenario);

@@ -76,6 +76,13 @@ public:
     // (message 15 or 20 when there is nothing to play).
     void LoadMotion();
     void LoadScenario();
+    // The motion or the scenario was edited (or an edit undone or redone): the player takes what
+    // changed. A loaded player is loaded again and stays at its time (a playing one plays on).
+    // With `load` (Add/Delete Pose, Add/Delete Option), a motion player that was not loaded is
+    // loaded and renders once at 0, with message 15 when the motion cannot be played; otherwise,
+    // as a scenario player that was not loaded, it loads at the next play.
+    void MotionEdited(bool load);
+    void ScenarioEdited();
     // The window lets go of the project: both timers stop and the players forget everything.
     void Release();
 

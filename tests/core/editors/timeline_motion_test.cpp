@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ TEST(MotionTimelineTest, FirstPoseLandsAtZeroAndLaterOnesAtTheCursor) {
 
     // A pose already at the cursor: refused with its time, nothing changes.
     const MotionTimeline before = model;
-    EXPECT_EQ(model.AddPoseAtCursor(), Refusal(kMsgPoseOverlaps, {100}));
+    EXPECT_EQ(model.AddPoseAtCursor(), TimelineResult::Told(kMsgPoseOverlaps, {100}));
     EXPECT_EQ(model, before);
 }
 
@@ -56,9 +57,9 @@ TEST(MotionTimelineTest, AddPoseAtRefusals) {
         TimelineResult expected;
     };
     const std::vector<Case> cases = {
-        {-1, Refusal(kMsgTimelineNoAddition, {-1})},
-        {601, Refusal(kMsgTimelineNoAddition, {601})},
-        {50, Refusal(kMsgPoseOverlaps, {50})},
+        {-1, TimelineResult::Told(kMsgTimelineNoAddition, {-1})},
+        {601, TimelineResult::Told(kMsgTimelineNoAddition, {601})},
+        {50, TimelineResult::Told(kMsgPoseOverlaps, {50})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(model.AddPoseAt(c.time), c.expected) << c.time;
@@ -93,7 +94,7 @@ TEST(MotionTimelineTest, TwentyMarksInAllRefuseSilently) {
 TEST(MotionTimelineTest, OptionBarsEndOnTheTimelineAndMayTouchButNotOverlap) {
     MotionTimeline model(kWidth, kHeight);
     model.SetCursorTime(550);
-    EXPECT_EQ(model.AddOptionAtCursor(0, 51), Refusal(kMsgTimelineAddOvertime, {1}));
+    EXPECT_EQ(model.AddOptionAtCursor(0, 51), TimelineResult::Told(kMsgTimelineAddOvertime, {1}));
     const TimelineResult ending = model.AddOptionAtCursor(0, 50);
     EXPECT_EQ(ending.value, 0);
     EXPECT_EQ(model.OptionStart(0, 0), 550);
@@ -103,7 +104,7 @@ TEST(MotionTimelineTest, OptionBarsEndOnTheTimelineAndMayTouchButNotOverlap) {
     EXPECT_EQ(model.SelectedPoseId(), -1);
 
     model.SetCursorTime(500);
-    EXPECT_EQ(model.AddOptionAtCursor(0, 51), Refusal(kMsgOptionOverlaps, {550, 551}));
+    EXPECT_EQ(model.AddOptionAtCursor(0, 51), TimelineResult::Told(kMsgOptionOverlaps, {550, 551}));
     EXPECT_EQ(model.AddOptionAtCursor(0, 50).value, 1);  // touches the next one
     EXPECT_EQ(model.SelectedIndex(2), 0);
     EXPECT_EQ(model.OptionId(0, 0), 1);
@@ -111,11 +112,34 @@ TEST(MotionTimelineTest, OptionBarsEndOnTheTimelineAndMayTouchButNotOverlap) {
     EXPECT_EQ(model.OptionId(0, 2), -1);
     EXPECT_EQ(model.AddOptionAtCursor(1, 50).value, 0);  // another row, its own ids
 
-    EXPECT_EQ(model.AddOptionAt(2, -1, 10), Refusal(kMsgTimelineNoAddition, {-1}));
-    EXPECT_EQ(model.AddOptionAt(2, 595, 10), Refusal(kMsgTimelineNoAddition, {595}));
-    EXPECT_EQ(model.AddOptionAt(0, 540, 20), Refusal(kMsgOptionOverlaps, {540, 550}));
+    EXPECT_EQ(model.AddOptionAt(2, -1, 10), TimelineResult::Told(kMsgTimelineNoAddition, {-1}));
+    EXPECT_EQ(model.AddOptionAt(2, 595, 10), TimelineResult::Told(kMsgTimelineNoAddition, {595}));
+    EXPECT_EQ(model.AddOptionAt(0, 540, 20), TimelineResult::Told(kMsgOptionOverlaps, {540, 550}));
     EXPECT_EQ(model.AddOptionAt(3, 0, 10), TimelineResult{});   // no such kind
     EXPECT_EQ(model.AddOptionAt(2, 0, -10), TimelineResult{});  // no such length
+}
+
+// Lengths from a damaged motion file or a stray mouse position far off the canvas: refused or
+// held without an integer overflow.
+TEST(MotionTimelineTest, HugeValuesAreRefusedWithoutOverflow) {
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    MotionTimeline model(kWidth, kHeight);
+    model.AddOptionAt(0, 10, 10);
+    const MotionTimeline before = model;
+    EXPECT_EQ(model.AddOptionAt(1, 10, kHuge), TimelineResult::Told(kMsgTimelineNoAddition, {10}));
+    EXPECT_EQ(model.AddOptionAtCursor(1, kHuge),
+              TimelineResult::Told(kMsgTimelineAddOvertime, {kHuge - 600}));
+    EXPECT_EQ(model.SetOptionLength(0, 0, kHuge),
+              TimelineResult::Told(kMsgTimelineSetOvertime, {kHuge - 590}));
+    EXPECT_EQ(model, before);
+
+    const int x = ScreenX(model, 10) + 1;
+    ASSERT_TRUE(model.Press(x, BarY(0)));
+    model.Move(std::numeric_limits<int>::min(), false);
+    EXPECT_EQ(model.OptionStart(0, 0), 0);
+    model.Move(kHuge, false);
+    EXPECT_EQ(model.OptionStart(0, 0), 590);
+    EXPECT_EQ(model.FinishDrag(), Posted(2, false, 0));
 }
 
 TEST(MotionTimelineTest, OverlapRuleReportsTheRangeOfTheFirstCase) {
@@ -190,20 +214,40 @@ TEST(MotionTimelineTest, SetPoseTime) {
     const std::vector<int> start{0, 10, 20, 30};
     const std::vector<int> ids{0, 1, 2, 3};
     const std::vector<Case> cases = {
-        {"after the end", 1, 601, false, Refusal(kMsgTimelineCannotSet, {601}), start, ids},
-        {"before 0", 1, -1, false, Refusal(kMsgTimelineCannotSet, {-1}), start, ids},
-        {"unknown id", 9, 50, false, {}, start, ids},
-        {"onto another pose", 1, 20, false, Refusal(kMsgTimelineCannotSet, {20}), start, ids},
-        {"past another pose", 1, 25, false, Accepted(), {0, 20, 25, 30}, {0, 2, 1, 3}},
-        {"its own time", 1, 10, false, Accepted(), start, ids},
-        {"the first one later: normalised", 0, 5, false, Accepted(), {0, 5, 15, 25}, ids},
-        {"with the later ones to the end", 2, 590, true, Accepted(), {0, 10, 590, 600}, ids},
-        {"a later one past the end", 2, 595, true, Refusal(kMsgTimelineCannotSet, {605}), start,
+        {"after the end", 1, 601, false, TimelineResult::Told(kMsgTimelineCannotSet, {601}), start,
          ids},
-        {"back between earlier ones", 2, 5, true, Accepted(), {0, 5, 10, 15}, {0, 2, 1, 3}},
-        {"a moved one onto an earlier one", 2, 10, true, Refusal(kMsgTimelineCannotSet, {10}),
+        {"before 0", 1, -1, false, TimelineResult::Told(kMsgTimelineCannotSet, {-1}), start, ids},
+        {"unknown id", 9, 50, false, {}, start, ids},
+        {"onto another pose", 1, 20, false, TimelineResult::Told(kMsgTimelineCannotSet, {20}),
          start, ids},
-        {"the first with all: normalised back", 0, 100, true, Accepted(), start, ids},
+        {"past another pose", 1, 25, false, TimelineResult::Done(0), {0, 20, 25, 30}, {0, 2, 1, 3}},
+        {"its own time", 1, 10, false, TimelineResult::Done(0), start, ids},
+        {"the first one later: normalised",
+         0,
+         5,
+         false,
+         TimelineResult::Done(0),
+         {0, 5, 15, 25},
+         ids},
+        {"with the later ones to the end",
+         2,
+         590,
+         true,
+         TimelineResult::Done(0),
+         {0, 10, 590, 600},
+         ids},
+        {"a later one past the end", 2, 595, true,
+         TimelineResult::Told(kMsgTimelineCannotSet, {605}), start, ids},
+        {"back between earlier ones",
+         2,
+         5,
+         true,
+         TimelineResult::Done(0),
+         {0, 5, 10, 15},
+         {0, 2, 1, 3}},
+        {"a moved one onto an earlier one", 2, 10, true,
+         TimelineResult::Told(kMsgTimelineCannotSet, {10}), start, ids},
+        {"the first with all: normalised back", 0, 100, true, TimelineResult::Done(0), start, ids},
     };
     for (const Case& c : cases) {
         MotionTimeline model = WithPoses(start);
@@ -234,13 +278,15 @@ TEST(MotionTimelineTest, SetOptionLength) {
     };
     // Kind 0: id 0 at 0..10, id 1 at 20..30, id 2 at 560..580.
     const std::vector<Case> cases = {
-        {"up to the next bar", 0, 0, 20, Accepted(), 20},
-        {"one step into the next", 0, 0, 21, Refusal(kMsgOptionOverlaps, {20, 21}), 10},
-        {"over the whole next bar", 0, 0, 40, Refusal(kMsgOptionOverlaps, {20, 30}), 10},
-        {"the last to the end", 0, 2, 40, Accepted(), 40},
-        {"the last past the end", 0, 2, 41, Refusal(kMsgTimelineSetOvertime, {1}), 20},
-        {"shorter", 0, 1, 5, Accepted(), 5},
-        {"to nothing", 0, 1, 0, Accepted(), 0},
+        {"up to the next bar", 0, 0, 20, TimelineResult::Done(0), 20},
+        {"one step into the next", 0, 0, 21, TimelineResult::Told(kMsgOptionOverlaps, {20, 21}),
+         10},
+        {"over the whole next bar", 0, 0, 40, TimelineResult::Told(kMsgOptionOverlaps, {20, 30}),
+         10},
+        {"the last to the end", 0, 2, 40, TimelineResult::Done(0), 40},
+        {"the last past the end", 0, 2, 41, TimelineResult::Told(kMsgTimelineSetOvertime, {1}), 20},
+        {"shorter", 0, 1, 5, TimelineResult::Done(0), 5},
+        {"to nothing", 0, 1, 0, TimelineResult::Done(0), 0},
         {"below nothing", 0, 1, -1, {}, 10},
         {"unknown id", 0, 7, 5, {}, -1},
         {"an id of another row", 1, 0, 5, {}, 10},
@@ -553,7 +599,7 @@ TEST(MotionTimelineTest, APressOrAnEditWhileDraggingFinishesTheDragFirst) {
         const int x = ScreenX(model, 10) - 16;
         ASSERT_TRUE(model.Press(x, kPoseY));
         model.Move(x + 6 * 10, false);  // onto the pose at 20: refused at the drop
-        EXPECT_EQ(model.SetPoseTime(2, 30, false), Accepted());
+        EXPECT_EQ(model.SetPoseTime(2, 30, false), TimelineResult::Done(0));
         EXPECT_EQ(Times(model, 1), (std::vector<int>{0, 10, 30}));
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,15 @@ TEST(ScenarioTimelineTest, MotionsStartAtTheCursorAndAreNeverNormalised) {
     EXPECT_EQ(model.Context().pendingLength, 300);
 
     model.SetCursorTime(5400);
-    EXPECT_EQ(model.AddMotionAtCursor(601), Refusal(kMsgTimelineAddOvertime, {1}));
+    EXPECT_EQ(model.AddMotionAtCursor(601), TimelineResult::Told(kMsgTimelineAddOvertime, {1}));
     EXPECT_EQ(model.AddMotionAtCursor(600).value, 1);
     ASSERT_EQ(model.SetCursorTime(5401), 0);
     const ScenarioTimeline before = model;
-    EXPECT_EQ(model.AddMotionAtCursor(600), Refusal(kMsgTimelineAddOvertime, {1}));
+    EXPECT_EQ(model.AddMotionAtCursor(600), TimelineResult::Told(kMsgTimelineAddOvertime, {1}));
     EXPECT_EQ(model, before);
 
     model.SetCursorTime(1000);
-    EXPECT_EQ(model.AddMotionAtCursor(300), Refusal(kMsgMotionOverlaps, {1200, 1300}));
+    EXPECT_EQ(model.AddMotionAtCursor(300), TimelineResult::Told(kMsgMotionOverlaps, {1200, 1300}));
     EXPECT_EQ(model.AddMotionAtCursor(200).value, 2);  // touches the one at 1200
     EXPECT_EQ(model.MotionIndex(2), 0);
     EXPECT_EQ(model.SelectedIndex(1), 0);
@@ -64,12 +65,13 @@ TEST(ScenarioTimelineTest, AddMotionAtRefusals) {
         TimelineResult expected;
     };
     const std::vector<Case> cases = {
-        {-1, 100, Refusal(kMsgTimelineNoAddition, {-1})},
-        {5901, 100, Refusal(kMsgTimelineNoAddition, {5901})},
-        {900, 200, Refusal(kMsgMotionOverlaps, {1000, 1100})},
-        {1100, 100, Refusal(kMsgMotionOverlaps, {1100, 1200})},
-        {0, 2000, Refusal(kMsgMotionOverlaps, {1000, 1500})},
+        {-1, 100, TimelineResult::Told(kMsgTimelineNoAddition, {-1})},
+        {5901, 100, TimelineResult::Told(kMsgTimelineNoAddition, {5901})},
+        {900, 200, TimelineResult::Told(kMsgMotionOverlaps, {1000, 1100})},
+        {1100, 100, TimelineResult::Told(kMsgMotionOverlaps, {1100, 1200})},
+        {0, 2000, TimelineResult::Told(kMsgMotionOverlaps, {1000, 1500})},
         {0, -5, {}},
+        {100, std::numeric_limits<int>::max(), TimelineResult::Told(kMsgTimelineNoAddition, {100})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(model.AddMotionAt(c.start, c.length), c.expected) << c.start;
@@ -209,24 +211,34 @@ TEST(ScenarioTimelineTest, SetMotionStart) {
     const std::vector<int> at{0, 1000, 3000};
     const std::vector<int> ids{0, 1, 2};
     const std::vector<Case> cases = {
-        {"after the end", 1, 6001, false, Refusal(kMsgTimelineCannotSet, {6001}), at, ids},
-        {"before 0", 1, -1, true, Refusal(kMsgTimelineCannotSet, {-1}), at, ids},
+        {"after the end", 1, 6001, false, TimelineResult::Told(kMsgTimelineCannotSet, {6001}), at,
+         ids},
+        {"before 0", 1, -1, true, TimelineResult::Told(kMsgTimelineCannotSet, {-1}), at, ids},
         {"unknown id", 7, 100, false, {}, at, ids},
-        {"ending past the end", 2, 5401, false, Refusal(kMsgTimelineCannotSet, {5401}), at, ids},
-        {"ending at the end", 2, 5400, false, Accepted(), {0, 1000, 5400}, ids},
-        {"into an earlier one", 1, 500, false, Refusal(kMsgMotionOverlaps, {500, 600}), at, ids},
-        {"before the first", 2, 400, false, Refusal(kMsgMotionOverlaps, {400, 600}), at, ids},
-        {"into the gap", 2, 1600, false, Accepted(), {0, 1000, 1600}, ids},
-        {"all of them later", 0, 500, true, Accepted(), {500, 1500, 3500}, ids},
-        {"all of them past the end", 0, 2500, true, Refusal(kMsgTimelineCannotSet, {5500}), at,
-         ids},
-        {"the last alone past the end", 2, 5500, true, Refusal(kMsgTimelineCannotSet, {5500}), at,
-         ids},
-        {"with the later ones, start inside an earlier one", 1, 300, true,
-         Refusal(kMsgMotionOverlaps, {300, 600}), at, ids},
-        {"with the later ones, onto the first", 2, 0, true, Refusal(kMsgMotionOverlaps, {0, 600}),
+        {"ending past the end", 2, 5401, false, TimelineResult::Told(kMsgTimelineCannotSet, {5401}),
          at, ids},
-        {"with the later ones, after the others", 1, 600, true, Accepted(), {0, 600, 2600}, ids},
+        {"ending at the end", 2, 5400, false, TimelineResult::Done(0), {0, 1000, 5400}, ids},
+        {"into an earlier one", 1, 500, false, TimelineResult::Told(kMsgMotionOverlaps, {500, 600}),
+         at, ids},
+        {"before the first", 2, 400, false, TimelineResult::Told(kMsgMotionOverlaps, {400, 600}),
+         at, ids},
+        {"into the gap", 2, 1600, false, TimelineResult::Done(0), {0, 1000, 1600}, ids},
+        {"all of them later", 0, 500, true, TimelineResult::Done(0), {500, 1500, 3500}, ids},
+        {"all of them past the end", 0, 2500, true,
+         TimelineResult::Told(kMsgTimelineCannotSet, {5500}), at, ids},
+        {"the last alone past the end", 2, 5500, true,
+         TimelineResult::Told(kMsgTimelineCannotSet, {5500}), at, ids},
+        {"with the later ones, start inside an earlier one", 1, 300, true,
+         TimelineResult::Told(kMsgMotionOverlaps, {300, 600}), at, ids},
+        {"with the later ones, onto the first", 2, 0, true,
+         TimelineResult::Told(kMsgMotionOverlaps, {0, 600}), at, ids},
+        {"with the later ones, after the others",
+         1,
+         600,
+         true,
+         TimelineResult::Done(0),
+         {0, 600, 2600},
+         ids},
     };
     for (const Case& c : cases) {
         ScenarioTimeline model = WithBoxes({{0, 600}, {1000, 600}, {3000, 600}});

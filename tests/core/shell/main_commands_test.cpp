@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/captions.h"
+#include "support/ui_language.h"
 
 namespace zqx {
 namespace {
@@ -120,6 +121,51 @@ TEST(MainCommandsTest, UsableCommandsFollowTheEnablingRules) {
     // The trim file commands reload the board's trims, which trimming has set to zero.
     EXPECT_EQ(usable(EditMode::Trimming, true),
               with({"trimming", "saveTrimming", "trimmingTransfer", "torqueOff", "torqueOn"}));
+}
+
+// Edit > Undo and Redo take the history of the mode's document, and name the edit they take.
+TEST(MainCommandsTest, UndoAndRedoFollowTheHistoryOfTheModesDocument) {
+    struct Case {
+        EditMode mode;
+        bool undo;
+        bool redo;
+        const char* undoText;
+        const char* redoText;
+    };
+    const Case cases[] = {
+        {EditMode::MotionEditor, true, false, "Undo Move Pose", "Redo"},
+        {EditMode::MotionPlaying, true, false, "Undo Move Pose", "Redo"},
+        {EditMode::ScenarioEditor, false, true, "Undo", "Redo Add Motion"},
+        {EditMode::ScenarioPlaying, false, true, "Undo", "Redo Add Motion"},
+        {EditMode::PoseEditor, false, false, "Undo", "Redo"},
+        {EditMode::Trimming, false, false, "Undo", "Redo"},
+    };
+    const test::UILanguageScope english(Language::English);
+    for (const Case& c : cases) {
+        MainState state = StateIn(c.mode, true);
+        state.SetUndoCaptions(EditedDocument::Motion, {caption::kEditMovePose, 0});
+        state.SetUndoCaptions(EditedDocument::Scenario, {0, caption::kAddMotion});
+        const EnabledControls e = ComputeEnabling(state);
+        EXPECT_EQ(CommandEnabled(Command::Undo, e), c.undo) << static_cast<int>(c.mode);
+        EXPECT_EQ(CommandEnabled(Command::Redo, e), c.redo) << static_cast<int>(c.mode);
+        EXPECT_EQ(CommandCaption(Command::Undo, e), c.undoText);
+        EXPECT_EQ(CommandCaption(Command::Redo, e), c.redoText);
+    }
+    MainState state = StateIn(EditMode::MotionEditor, false);
+    state.SetUndoCaptions(EditedDocument::Motion, {caption::kEditMovePose, caption::kAddOption});
+    {
+        const test::UILanguageScope japanese(Language::Japanese);
+        EXPECT_EQ(CommandCaption(Command::Undo, ComputeEnabling(state)), "元に戻す（ポーズ移動）");
+        EXPECT_EQ(CommandCaption(Command::Redo, ComputeEnabling(state)),
+                  "やり直し（オプション追加）");
+    }
+    // Another project starts without a history.
+    state.InstallProject();
+    state.SetMode(EditMode::MotionEditor);
+    EXPECT_EQ(CommandEnabled(Command::Undo, ComputeEnabling(state)), false);
+    EXPECT_EQ(CommandCaption(Command::SaveMotion, ComputeEnabling(state)), std::nullopt);
+    EXPECT_EQ(CommandShortcut(Command::Undo), "Ctrl+Z");
+    EXPECT_EQ(CommandShortcut(Command::Redo), "Ctrl+Shift+Z");
 }
 
 }  // namespace
