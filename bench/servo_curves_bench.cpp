@@ -4,17 +4,24 @@
 // offscreen image of 1200 x 150 pixels, and both together, the strip's work at every edit. The
 // painting is measured with the whole motion in view (zoom 1: every tick drawn) and zoomed in
 // (zoom 20: a few ticks drawn). Target: under 5 ms for sampling and painting together.
+//
+// Besides, the strip's read of the motion's 19 pose files (each read once) after a change of the
+// motion, from a temporary project folder: the part of an edit that goes to the disk.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/editors/servo_curves.h"
 #include "core/editors/timeline_context.h"
+#include "core/model/pose_file.h"
+#include "core/model/project_data.h"
 #include "support/servo_rows.h"
 #include "ui/editors/servo_curve_strip.h"
 
@@ -113,6 +120,26 @@ void BM_SampleAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SampleAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadMotionPoses(benchmark::State& state) {
+    const Document doc;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zqx-curves-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / CProjectData::kPoseFolderName);
+    for (const auto& [name, pose] : doc.poses) {
+        if (SavePose(folder / CProjectData::kPoseFolderName / name, *pose, "20261213") !=
+            PoseStatus::Ok) {
+            state.SkipWithError("cannot write the pose files");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        MotionPoses poses = ReadMotionPoses(doc.motion, folder);
+        benchmark::DoNotOptimize(poses);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadMotionPoses)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
