@@ -5,8 +5,11 @@
 //
 //   ui_screenshot_tour ja|en OUTPUT_FOLDER
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -74,34 +77,6 @@ void Save(QWidget& widget, const fs::path& file) {
     std::cout << "saved " << file.string() << "\n";
 }
 
-// Lays the demo's first motion and its scenario out on the two canvases, as loading them does:
-// a pose marker per keyframe with a pose, a bar per LED and buzzer option, a box per motion.
-void LayOutDemo(zqx::CZaziraDavaroZQX70Dlg& w) {
-    const fs::path folder = w.Project()->ProjectFolder();
-    zqx::CMotionData motion;
-    zqx::LoadMotion(folder / "Motion" / "greet.mtn", motion);
-    auto* motionCanvas = w.findChild<zqx::CDrawZaziraDavaro*>();
-    for (const zqx::tagMOTIONDATA& keyframe : motion.Keyframes()) {
-        motionCanvas->Apply([&keyframe](zqx::MotionTimeline& m) {
-            for (const zqx::CLedData& led : keyframe.Leds) {
-                m.AddOptionAt(led.Channel(), led.Start(), led.Duration());
-            }
-            for (const zqx::CBuzzerData& buzzer : keyframe.Buzzers) {
-                m.AddOptionAt(2, buzzer.Start(), buzzer.Duration());
-            }
-            return keyframe.Poses.empty() ? zqx::TimelineResult{} : m.AddPoseAt(keyframe.Time());
-        });
-    }
-    zqx::CScenarioData scenario;
-    zqx::LoadScenario(folder / "Scenario" / "show.sce", scenario);
-    auto* scenarioCanvas = w.findChild<zqx::CDrawScenarioEditor*>();
-    for (const zqx::tagSCENARIODATA& entry : scenario.Entries()) {
-        scenarioCanvas->Apply([&entry](zqx::ScenarioTimeline& m) {
-            return m.AddMotionAt(entry.StartTime, entry.PlayTime);
-        });
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,12 +119,30 @@ int main(int argc, char** argv) {
     w.findChild<QPushButton*>("synch")->click();
     ClickPane(w.findChild<zqx::PaneBox*>("motionEditorPane"));
     Save(w, out / ("main-" + tag + "-motion-mode.png"));
-    // The timelines with the demo laid out, at their first zoom and zoomed.
-    LayOutDemo(w);
+    // The timelines with the demo laid out by its load, at their first zoom and zoomed; the
+    // pose at 1.0 s selected fills the info fields.
     auto* motionPane = w.findChild<QWidget*>("motionEditorPane");
     auto* scenarioPane = w.findChild<QWidget*>("scenarioEditorPane");
+    auto* motionCanvas = w.findChild<zqx::CDrawZaziraDavaro*>();
+    const zqx::TimelineContext& view = motionCanvas->Model().Context();
+    QTest::mouseClick(motionCanvas, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view.XOfTime(10) - view.scroll, 75));
+    Settle();
     Save(*motionPane, out / ("motion-timeline-" + tag + ".png"));
     Save(*scenarioPane, out / ("scenario-timeline-" + tag + ".png"));
+    // An edit of the pose's time, then the Edit menu that names it.
+    auto* time = w.findChild<QLineEdit*>("motionTimeField");
+    time->setText("1.5");
+    time->setModified(true);
+    emit time->editingFinished();
+    Settle();
+    auto* editMenu = w.findChild<QMenu*>("editMenu");
+    editMenu->popup(w.mapToGlobal(QPoint(80, 30)));
+    Settle();
+    Save(*editMenu, out / ("edit-menu-" + tag + ".png"));
+    editMenu->hide();
+    w.findChild<QAction*>("undo")->trigger();
+    Settle();
     // The servo curve strip under the canvas, with the shoulder and arm servos selected.
     auto* curves = motionPane->findChild<QCheckBox*>("curvesCheck");
     curves->setChecked(true);
@@ -160,7 +153,6 @@ int main(int argc, char** argv) {
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     Save(*motionPane, out / ("motion-curves-" + tag + ".png"));
-    auto* motionCanvas = w.findChild<zqx::CDrawZaziraDavaro*>();
     for (int i = 0; i < 4; ++i) {
         motionCanvas->ZoomOut();
     }

@@ -495,6 +495,9 @@ private slots:
         auto* scenario = w.findChild<CDrawScenarioEditor*>();
         QVERIFY(motion != nullptr && scenario != nullptr);
         QVERIFY(motion->height() >= kTimelineCanvasMinHeight);
+        // The load laid the demo out; these steps start from empty canvases.
+        motion->Restore(MotionTimeline(motion->width(), motion->height()));
+        scenario->Restore(ScenarioTimeline(scenario->width(), scenario->height()));
 
         motion->Apply([](MotionTimeline& m) { return m.AddPoseAt(0); });
         motion->Apply([](MotionTimeline& m) { return m.AddPoseAt(50); });
@@ -533,8 +536,9 @@ private slots:
         QCOMPARE(motion->Model().GetCursorTime(), 123);
         QCOMPARE(scenario->Model().GetCursorTime(), 4567);
 
-        // A drag ended by another window taking the focus: the drop happens there.
-        QCoreApplication::processEvents();  // the notices of the clicks above
+        // A drag ended by another window taking the focus: the drop happens there. (The notices
+        // of the clicks above are delivered first.)
+        QCoreApplication::processEvents();
         QSignalSpy notified(motion, &TimelineCanvas::Notified);
         QTest::mousePress(motion, Qt::LeftButton, Qt::NoModifier, poseAt(50));
         QTest::mouseMove(motion, poseAt(50) + QPoint(12, 0));

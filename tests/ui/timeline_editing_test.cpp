@@ -147,6 +147,7 @@ QString ActionText(const UiFixture& f, const char* action) {
 void Type(const UiFixture& f, const char* field, const QString& text) {
     QLineEdit* edit = Find<QLineEdit>(f.window.get(), field);
     edit->setText(text);
+    edit->setModified(true);
     emit edit->editingFinished();
 }
 
@@ -365,6 +366,11 @@ void TimelineEditingTest::infoFieldsAndComboBoxEditTheSelectedMarks() {
     // 61.0 s is past MotionMaxFrame (600): the old time comes back, nothing changes.
     Type(f, "motionTimeField", "61.0");
     QCOMPARE(FieldText(f, "motionTimeField"), QString("1.0"));
+    QVERIFY(MotionNow(f).SameDocument(loaded));
+    // The focus passing through the field without typing edits nothing.
+    QLineEdit* timeField = Find<QLineEdit>(f.window.get(), "motionTimeField");
+    timeField->setText("3.0");
+    emit timeField->editingFinished();
     QVERIFY(MotionNow(f).SameDocument(loaded));
     // Onto another pose's time: the canvas's 102, the old time again.
     Type(f, "motionTimeField", "2.0");

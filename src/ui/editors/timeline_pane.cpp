@@ -60,9 +60,14 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
         field->setObjectName(QString::fromLatin1(row.name));
         field->setReadOnly(!row.editable);
         if (row.editable) {
-            connect(
-                field, &QLineEdit::editingFinished, this,
-                [this, field, index = m_fields.size()] { emit FieldEdited(index, field->text()); });
+            // Only what the user typed: the field also finishes when the focus merely passes.
+            connect(field, &QLineEdit::editingFinished, this,
+                    [this, field, index = m_fields.size()] {
+                        if (field->isModified()) {
+                            field->setModified(false);
+                            emit FieldEdited(index, field->text());
+                        }
+                    });
         }
         info->addWidget(new QLabel(Caption(row.caption)));
         info->addWidget(field);

@@ -62,7 +62,8 @@ signals:
     void FocusEntered();
     // The user chose an entry of the pick list: its name, or empty for the first entry.
     void PickChosen(const std::string& name);
-    // The user finished typing into an editable info field (Enter, or the focus left it).
+    // The user finished typing into an editable info field (Enter, or the focus left it after
+    // the text was changed).
     void FieldEdited(std::size_t index, const QString& text);
 
 protected:

@@ -70,7 +70,7 @@ bool MotionEditorCommands::Run(Command command) {
     }
 }
 
-void MotionEditorCommands::Edit(int caption, const Command_& command, bool load) {
+void MotionEditorCommands::Edit(int caption, const EditCommand& command, bool load) {
     if (m_document.Run(caption, command).changed) {
         m_c.services.playback->MotionEdited(load);
     }

@@ -60,9 +60,9 @@ public:
 private:
     CMotionData* Motion() const { return m_c.services.Motion(); }
     CDrawZaziraDavaro* Canvas() const;
-    using Command_ = std::function<TimelineEdit(MotionTimeline&, CMotionData&)>;
+    using EditCommand = std::function<TimelineEdit(MotionTimeline&, CMotionData&)>;
     // Runs one edit; the player takes the motion when it changed (`load`: as Add/Delete do).
-    void Edit(int caption, const Command_& command, bool load);
+    void Edit(int caption, const EditCommand& command, bool load);
     // A typed value or a combo box pick: refused while trimming.
     bool FieldsUsable() const;
 

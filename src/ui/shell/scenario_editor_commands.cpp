@@ -61,7 +61,7 @@ bool ScenarioEditorCommands::Run(Command command) {
     }
 }
 
-void ScenarioEditorCommands::Edit(int caption, const Command_& command) {
+void ScenarioEditorCommands::Edit(int caption, const EditCommand& command) {
     if (m_document.Run(caption, command).changed) {
         m_c.services.playback->ScenarioEdited();
     }

@@ -55,8 +55,8 @@ public:
 private:
     CScenarioData* Scenario() const { return m_c.services.Scenario(); }
     CDrawScenarioEditor* Canvas() const;
-    using Command_ = std::function<TimelineEdit(ScenarioTimeline&, CScenarioData&)>;
-    void Edit(int caption, const Command_& command);
+    using EditCommand = std::function<TimelineEdit(ScenarioTimeline&, CScenarioData&)>;
+    void Edit(int caption, const EditCommand& command);
     bool FieldsUsable() const;
 
     void AddMotion();

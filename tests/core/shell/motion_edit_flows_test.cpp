@@ -191,6 +191,25 @@ TEST(MotionEditFlowsTest, TheTimeFieldMovesTheSelectedPoseOrShowsItsTimeAgain) {
     }
 }
 
+// Leaving a field without changing it (the focus passing through) is no edit and no message.
+TEST(MotionEditFlowsTest, FieldsLeftUnchangedAreNoEdit) {
+    for (const bool together : {false, true}) {
+        Built b;
+        ASSERT_TRUE(b.timeline.Press(b.timeline.Context().XOfTime(20), kPoseY));
+        b.timeline.FinishDrag();
+        const MotionTimeline timeline = b.timeline;
+        TimelineEdit edit =
+            SetSelectedPoseTime(b.timeline, b.motion, ShippedSettings(), "2.0", together);
+        EXPECT_EQ(edit, DoneEdit(false));
+        EXPECT_EQ(b.timeline, timeline);
+    }
+    Built b;
+    ASSERT_TRUE(b.timeline.Press(b.timeline.Context().XOfTime(30) + 2, BarY(2)));
+    b.timeline.FinishDrag();
+    EXPECT_EQ(SetSelectedOptionLength(b.timeline, b.motion, ShippedSettings(), "0.5"),
+              DoneEdit(false));
+}
+
 TEST(MotionEditFlowsTest, TheLengthFieldSetsTheSelectedOptionsDuration) {
     Built b;
     // The LED 1 bar at 10 (length 15) and another LED 1 bar at 40.
