@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -33,9 +34,11 @@
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/windows/add_option_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
+#include "ui/windows/pick_list_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
 #include "ui_test_support.h"
@@ -140,10 +143,24 @@ int main(int argc, char** argv) {
     editMenu->hide();
     w.findChild<QAction*>("undo")->trigger();
     Settle();
+    // The servo curve strip under the canvas, with the shoulder and arm servos selected.
+    auto* curves = motionPane->findChild<QCheckBox*>("curvesCheck");
+    curves->setChecked(true);
+    auto* servoList = w.findChild<zqx::ServoListWidget*>("servoList");
+    servoList->SelectRow(0);
+    for (const int row : {2, 3, 4, 5}) {
+        servoList->setCurrentItem(servoList->topLevelItem(row), 0,
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    Save(*motionPane, out / ("motion-curves-" + tag + ".png"));
     for (int i = 0; i < 4; ++i) {
         motionCanvas->ZoomOut();
     }
     motionCanvas->SetCursorTime(25);
+    Save(*motionPane, out / ("motion-curves-zoom2-" + tag + ".png"));
+    Save(w, out / ("main-" + tag + "-curves.png"));
+    curves->setChecked(false);
+    servoList->SelectRow(0);
     Save(*motionPane, out / ("motion-timeline-zoom2-" + tag + ".png"));
     auto* scenarioCanvas = w.findChild<zqx::CDrawScenarioEditor*>();
     for (int i = 0; i < 10; ++i) {
@@ -184,6 +201,16 @@ int main(int argc, char** argv) {
     zqx::ServoIdDialog ids(&w);
     Save(ids, out / ("servo-id-" + tag + ".png"));
     ids.hide();
+    zqx::CAddPoseDlg addPose(w.Project(), &w);
+    Save(addPose, out / ("add-pose-" + tag + ".png"));
+    addPose.hide();
+    zqx::CAddMotionDlg addMotion(w.Project(), &w);
+    Save(addMotion, out / ("add-motion-" + tag + ".png"));
+    addMotion.hide();
+    zqx::AddOptionDialog addOption(f.settings, sink, &w);
+    addOption.setValues({2, "0.5"});
+    Save(addOption, out / ("add-option-" + tag + ".png"));
+    addOption.hide();
     zqx::CaptureSelection captureSelection;
     captureSelection.Apply(std::vector<int>{1, 4, 5});
     zqx::CaptureSelectionDialog capture(

@@ -18,19 +18,22 @@ std::optional<CPoseData> ReadPoseFile(const std::filesystem::path& path) {
     return pose;
 }
 
-std::optional<int> InterpolatedServoTenths(const CPoseData& from, const CPoseData& to,
-                                           std::string_view tag, std::int32_t t0, std::int32_t t1,
-                                           std::int32_t t) {
+std::optional<SegmentAngles> ServoSegmentAngles(const CPoseData& from, const CPoseData& to,
+                                                std::string_view tag) {
     const tagPOSEDATA* a = from.Find(tag);
     if (a == nullptr) {
         return std::nullopt;
     }
     const tagPOSEDATA* b = to.Find(tag);
     const int a0 = a->Angle.Tenths();
-    const int a1 = b != nullptr ? b->Angle.Tenths() : a0;
-    double tenths = a0;
+    return SegmentAngles{a0, b != nullptr ? b->Angle.Tenths() : a0};
+}
+
+int InterpolateTenths(const SegmentAngles& angles, std::int32_t t0, std::int32_t t1,
+                      std::int32_t t) {
+    double tenths = angles.a0;
     if (t0 != t1) {
-        tenths += static_cast<double>(a1 - a0) * (t - t0) / (t1 - t0);
+        tenths += static_cast<double>(angles.a1 - angles.a0) * (t - t0) / (t1 - t0);
     }
     return static_cast<int>(std::round(tenths));
 }
@@ -160,9 +163,9 @@ MotionPlayResult MotionPlayer::Interpolate(const CServoTable& servos) {
     const std::int32_t t0 = KeyframeTime(m_fromIndex);
     const std::int32_t t1 = KeyframeTime(m_toIndex);
     for (const CServoParamData& row : servos.Rows()) {
-        const std::optional<int> tenths =
-            InterpolatedServoTenths(*m_fromPose, *m_toPose, row.Name, t0, t1, m_currentTime);
-        if (!tenths) {
+        const std::optional<SegmentAngles> angles =
+            ServoSegmentAngles(*m_fromPose, *m_toPose, row.Name);
+        if (!angles) {
             continue;  // the pose does not drive this servo: its output stays as it is
         }
         const tagPOSEDATA* from = m_fromPose->Find(row.Name);
@@ -173,7 +176,7 @@ MotionPlayResult MotionPlayer::Interpolate(const CServoTable& servos) {
             m_output->Append(std::move(added));
             out = &m_output->Entries().back();
         }
-        out->Angle.SetTenths(*tenths);
+        out->Angle.SetTenths(InterpolateTenths(*angles, t0, t1, m_currentTime));
         out->MaxTorque = from->MaxTorque;
         out->ComplianceR = from->ComplianceR;
         out->ComplianceL = from->ComplianceL;

@@ -38,13 +38,19 @@ using PoseReader = std::function<std::optional<CPoseData>(const std::filesystem:
 std::optional<CPoseData> ReadPoseFile(const std::filesystem::path& path);
 
 // The interpolation of one servo between the poses of two keyframes, as playback computes it at
-// every tick: with a0 and a1 the servo's angles (tenths) in the from and the to pose and t0, t1
-// their keyframe times, the angle at t is a0 when t0 = t1, else a0 + (a1 - a0) (t - t0) / (t1 -
-// t0) in floating point, rounded to tenths. A servo the to pose lacks keeps a0; nothing when the
-// from pose lacks it (the output keeps what it held). The curve strip samples with it too.
-std::optional<int> InterpolatedServoTenths(const CPoseData& from, const CPoseData& to,
-                                           std::string_view tag, std::int32_t t0, std::int32_t t1,
-                                           std::int32_t t);
+// every tick. A segment's ends are the servo's angles (tenths) in the from and the to pose; a
+// servo the to pose lacks keeps its from angle, and nothing comes of a servo the from pose lacks
+// (the output keeps what it held). The angle at t between t0 and t1 is a0 when t0 = t1, else
+// a0 + (a1 - a0) (t - t0) / (t1 - t0) in floating point, rounded to tenths. The curve strip
+// samples with the same two steps.
+struct SegmentAngles {
+    int a0 = 0;
+    int a1 = 0;
+};
+std::optional<SegmentAngles> ServoSegmentAngles(const CPoseData& from, const CPoseData& to,
+                                                std::string_view tag);
+int InterpolateTenths(const SegmentAngles& angles, std::int32_t t0, std::int32_t t1,
+                      std::int32_t t);
 
 // Results of the motion player's operations.
 enum class MotionPlayResult : int {

@@ -80,9 +80,10 @@ ServoCurves SampleServoCurves(const CMotionData& motion, const CServoTable& serv
         out.curves.push_back(std::move(curve));
     }
 
+    // The segment of the current time and each curve's angles at its ends, taken when the time
+    // enters a new segment, as the player reads its poses.
     CMotionData::PoseNeighbours segment{-1, -1};
-    const CPoseData* from = nullptr;
-    const CPoseData* to = nullptr;
+    std::vector<std::optional<SegmentAngles>> ends(out.curves.size());
     std::int32_t t0 = 0;
     std::int32_t t1 = 0;
     for (std::int32_t t = out.start; t <= out.end; ++t) {
@@ -91,8 +92,8 @@ ServoCurves SampleServoCurves(const CMotionData& motion, const CServoTable& serv
             segment = around;
             const tagMOTIONDATA* a = motion.GetKeyframe(around.previous);
             const tagMOTIONDATA* b = motion.GetKeyframe(around.next);
-            from = KeyframePose(a, poses);
-            to = KeyframePose(b, poses);
+            const CPoseData* from = KeyframePose(a, poses);
+            const CPoseData* to = KeyframePose(b, poses);
             t0 = a != nullptr ? a->Time() : 0;
             t1 = b != nullptr ? b->Time() : 0;
             if ((from == nullptr || to == nullptr) &&
@@ -100,13 +101,15 @@ ServoCurves SampleServoCurves(const CMotionData& motion, const CServoTable& serv
                 out.status = ServoCurvesStatus::PoseUnreadable;
                 out.unreadablePose = KeyframePoseName(from == nullptr ? a : b);
             }
-        }
-        for (ServoCurve& curve : out.curves) {
-            std::optional<int> tenths;
-            if (from != nullptr && to != nullptr) {
-                tenths = InterpolatedServoTenths(*from, *to, curve.tag, t0, t1, t);
+            for (std::size_t n = 0; n < out.curves.size(); ++n) {
+                ends[n] = from != nullptr && to != nullptr
+                              ? ServoSegmentAngles(*from, *to, out.curves[n].tag)
+                              : std::nullopt;
             }
-            curve.tenths.push_back(tenths.value_or(kNoSample));
+        }
+        for (std::size_t n = 0; n < out.curves.size(); ++n) {
+            out.curves[n].tenths.push_back(ends[n] ? InterpolateTenths(*ends[n], t0, t1, t)
+                                                   : kNoSample);
         }
     }
     return out;

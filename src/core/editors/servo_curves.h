@@ -6,7 +6,8 @@
 // Sampling follows the motion player step by step: times run from the first keyframe's time to
 // the motion's length; at each time the segment is the pair of pose neighbours of that time
 // (CMotionData::FindPoseNeighbours), each keyframe giving the pose named by its first pose
-// reference, and the angle is the player's own interpolation (InterpolatedServoTenths). A motion
+// reference, and the angle is the player's own interpolation (ServoSegmentAngles,
+// InterpolateTenths). A motion
 // the player cannot load (no keyframe, no pose at the first keyframe) has no curves. Where the
 // player would fail (a pose that cannot be read) or leave a servo's output alone (a from pose
 // without the servo), the curve has no sample.

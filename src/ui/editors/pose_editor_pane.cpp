@@ -125,6 +125,7 @@ PoseEditorPane::PoseEditorPane(QWidget* controlBox, QWidget* parent)
     connect(m_captureThreshold, &SpinField::Stepped, this,
             [this](int step) { emit CaptureThresholdEdited(m_captureThreshold->text(), step); });
     connect(m_servoList, &ServoListWidget::RowSelected, this, &PoseEditorPane::ServoRowSelected);
+    connect(m_servoList, &ServoListWidget::RowsSelected, this, &PoseEditorPane::ServoRowsSelected);
     connect(m_captureCheck, &QCheckBox::toggled, this, &PoseEditorPane::CaptureThresholdToggled);
 }
 
@@ -190,6 +191,10 @@ ServoFieldTexts PoseEditorPane::ServoFields() const {
     fields.torqueOn = m_torqueCheck->isChecked();
     fields.group = std::max(m_groupCombo->currentIndex(), 0);
     return fields;
+}
+
+void PoseEditorPane::SetMultipleServoSelection(bool on) {
+    m_servoList->SetMultipleSelection(on);
 }
 
 void PoseEditorPane::SelectGroup(int index) {

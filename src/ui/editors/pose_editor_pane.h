@@ -12,6 +12,7 @@
 // its background reports Clicked (the pose editor mode).
 
 #include <string>
+#include <vector>
 
 #include "core/editors/pose_edit.h"
 #include "core/editors/servo_list.h"
@@ -61,11 +62,15 @@ public:
     // The capture threshold field's text.
     void ShowCaptureThreshold(const std::string& text);
     void ApplyEnabling(const EnabledControls& enabled);
+    // The servo list lets several rows be selected (for the servo curve strip) or one.
+    void SetMultipleServoSelection(bool on);
 
 signals:
     void CommandTriggered(Command command);
     // The list's selection moved to `row` (-1: none).
     void ServoRowSelected(int row);
+    // The servo list's selected rows changed; `rows` ascending.
+    void ServoRowsSelected(const std::vector<int>& rows);
     void CaptureThresholdToggled(bool on);
     // A servo field was left (step 0) or its spin used (-1 / +1), the torque check box clicked or
     // a group chosen; `fields` are the editable fields as they stand.

@@ -44,6 +44,8 @@ ServoListWidget::ServoListWidget(QWidget* parent) : QTreeWidget(parent) {
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                 emit RowSelected(current != nullptr ? indexOfTopLevelItem(current) : -1);
             });
+    connect(this, &QTreeWidget::itemSelectionChanged, this,
+            [this] { emit RowsSelected(SelectedRows()); });
 }
 
 void ServoListWidget::SetColumnTitles() {
@@ -90,6 +92,10 @@ void ServoListWidget::Show(const ServoListView& view) {
         blocker.unblock();
         emit RowSelected(0);
     }
+    if (rebuild) {
+        blocker.unblock();
+        emit RowsSelected(SelectedRows());
+    }
 }
 
 void ServoListWidget::ClearRows() {
@@ -107,6 +113,34 @@ void ServoListWidget::SelectRow(int row) {
     } else {
         setCurrentItem(nullptr);
     }
+}
+
+void ServoListWidget::SetMultipleSelection(bool on) {
+    if (on) {
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return;
+    }
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    QTreeWidgetItem* current = currentItem();
+    if (selectedItems().size() > 1 || (current != nullptr && !current->isSelected())) {
+        QSignalBlocker blocker(this);
+        clearSelection();
+        if (current != nullptr) {
+            current->setSelected(true);
+        }
+        blocker.unblock();
+        emit RowsSelected(SelectedRows());
+    }
+}
+
+std::vector<int> ServoListWidget::SelectedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->isSelected()) {
+            rows.push_back(i);
+        }
+    }
+    return rows;
 }
 
 }  // namespace zqx

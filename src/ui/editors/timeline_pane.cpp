@@ -1,5 +1,7 @@
 #include "ui/editors/timeline_pane.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -30,7 +32,8 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     : PaneBox(parent),
       m_canvas(MakeCanvasFrame()),
       m_moveAltogether(new QCheckBox(Caption(layout.checkCaption))),
-      m_pick(new QComboBox) {
+      m_pick(new QComboBox),
+      m_buttonRow(new QHBoxLayout) {
     setObjectName(QString::fromLatin1(layout.name));
     setTitle(Caption(layout.title));
     m_canvas->setObjectName(QString::fromLatin1(layout.canvasName));
@@ -39,7 +42,7 @@ TimelinePane::TimelinePane(const TimelinePaneLayout& layout, QWidget* parent)
     m_pick->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pick->setMinimumContentsLength(12);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = m_buttonRow;
     for (const CommandButtonRow& row : layout.zoom) {
         buttons->addWidget(m_buttons.AddText(row));
     }
@@ -118,6 +121,15 @@ bool TimelinePane::MoveAltogetherChecked() const {
     return m_moveAltogether->isChecked();
 }
 
+void TimelinePane::AddUnderCanvas(QWidget* widget) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(m_canvas) + 1, widget);
+}
+
+void TimelinePane::AddBeforeCheck(QWidget* widget) {
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(m_moveAltogether), widget);
+}
+
 void TimelinePane::ApplyEnabling(const EnabledControls& enabled) {
     m_buttons.ApplyEnabling(enabled);
 }
@@ -126,6 +138,10 @@ void TimelinePane::PlaceCanvas(QWidget* canvas) {
     auto* inside = new QVBoxLayout(m_canvas);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(canvas);
+    // The frame's own minimum would let the pane squeeze the canvas below its rows (when the
+    // curve strip takes a part of the pane): the frame keeps room for the whole canvas.
+    m_canvas->setMinimumHeight(
+        std::max(m_canvas->minimumHeight(), canvas->minimumHeight() + 2 * m_canvas->frameWidth()));
 }
 
 bool TimelinePane::eventFilter(QObject* watched, QEvent* event) {

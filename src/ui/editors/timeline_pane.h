@@ -19,6 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace zqx {
@@ -72,6 +73,10 @@ protected:
     QFrame* Canvas() const { return m_canvas; }
     // Puts the pane's timeline canvas into the canvas frame, over its whole inside.
     void PlaceCanvas(QWidget* canvas);
+    // For a subclass: `widget` placed right under the canvas frame, and `widget` placed in the
+    // button row before the "Move ... altogether" check box.
+    void AddUnderCanvas(QWidget* widget);
+    void AddBeforeCheck(QWidget* widget);
     QCheckBox* MoveAltogether() const { return m_moveAltogether; }
     QComboBox* PickList() const { return m_pick; }
     // The text field of layout row `index` (in the order of TimelinePaneLayout::fields).
@@ -82,6 +87,7 @@ private:
     QFrame* m_canvas;
     QCheckBox* m_moveAltogether;
     QComboBox* m_pick;
+    QHBoxLayout* m_buttonRow;
     std::vector<std::string> m_pickNames;
     std::vector<QLineEdit*> m_fields;
 };

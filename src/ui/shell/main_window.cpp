@@ -26,6 +26,7 @@
 #include "ui/editors/pose_editor_pane.h"
 #include "ui/editors/scenario_canvas.h"
 #include "ui/editors/scenario_editor_pane.h"
+#include "ui/editors/servo_curve_strip.h"
 #include "ui/shell/capture_commands.h"
 #include "ui/shell/connection_box.h"
 #include "ui/shell/file_tree_pane.h"
@@ -149,6 +150,12 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+    // The servo curve strip draws the servos selected in the servo list, several at a time while
+    // it is shown.
+    connect(m_motionEditor, &MotionEditorPane::CurvesToggled, m_poseEditor,
+            &PoseEditorPane::SetMultipleServoSelection);
+    connect(m_poseEditor, &PoseEditorPane::ServoRowsSelected, m_motionEditor->CurveStrip(),
+            &ServoCurveStrip::SetServoRows);
 
     const CommandServices services = Services();
     m_capture = std::make_unique<CaptureCommands>(
@@ -214,6 +221,7 @@ CommandServices CZaziraDavaroZQX70Dlg::Services() {
     services.scenario = &m_scenario;
     services.playback = m_playbackDriver;
     services.refresh = [this] {
+        m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
         RefreshServoList();
         RefreshServoProperties();
         ApplyEnabling();
@@ -527,6 +535,7 @@ void CZaziraDavaroZQX70Dlg::ReleaseProject() {
     }
     m_motion.reset();
     m_scenario.reset();
+    m_motionEditor->CurveStrip()->SetMotion(nullptr, nullptr);
 }
 
 void CZaziraDavaroZQX70Dlg::RebuildFileTree() {
@@ -595,6 +604,7 @@ void CZaziraDavaroZQX70Dlg::ProjectSetting() {
         m_session.SetReverseTable(ReverseTableOf(*m_project));
     }
     if (changed) {
+        m_motionEditor->CurveStrip()->SetMotion(m_project.get(), m_motion.get());
         RefreshServoList();
         RefreshServoProperties();
     }
