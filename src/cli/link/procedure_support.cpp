@@ -14,21 +14,39 @@ namespace zqx::cli {
 
 namespace fs = std::filesystem;
 
+PrintingReporter::~PrintingReporter() {
+    Flush();
+}
+
+void PrintingReporter::Flush() {
+    for (const LinkMessage& message : CollapseRepeatedMessages(m_run)) {
+        std::string text = LinkMessageText(message);
+        for (char& c : text) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        m_out << "message " << message.number << ": " << text << "\n";
+    }
+    m_run.clear();
+}
+
 void PrintingReporter::Progress(int percent) {
+    if (percent == 0 || percent == 100) {
+        Flush();
+    }
     m_out << "progress " << percent << "%\n";
 }
 
 void PrintingReporter::Message(const LinkMessage& message) {
-    std::string text = LinkMessageText(message);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
+    if (!m_run.empty() && !(m_run.back() == message)) {
+        Flush();
     }
-    m_out << "message " << message.number << ": " << text << "\n";
+    m_run.push_back(message);
 }
 
 void PrintingReporter::Status(const std::string& text) {
+    Flush();
     m_out << "status: " << text << "\n";
 }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/link/link_procedure.h"
 #include "core/link/port_names.h"
@@ -22,17 +23,27 @@
 
 namespace zqx::cli {
 
-// Prints "progress N%", "message N: text", "status: text" and "beep F Hz D ms" lines.
+// Prints "progress N%", "message N: text", "status: text" and "beep F Hz D ms" lines. A run of
+// the same message is printed once with its count (CollapseRepeatedMessages), when the run ends:
+// at a different message, at the end of the procedure (progress 0 or 100) or when the reporter
+// goes away.
 class PrintingReporter : public LinkReporter {
 public:
     explicit PrintingReporter(std::ostream& out) : m_out(out) {}
+    ~PrintingReporter() override;
+    PrintingReporter(const PrintingReporter&) = delete;
+    PrintingReporter& operator=(const PrintingReporter&) = delete;
+
     void Progress(int percent) override;
     void Message(const LinkMessage& message) override;
     void Status(const std::string& text) override;
     void Beep(const LinkBeep& beep) override;
+    // Prints the run of messages held back.
+    void Flush();
 
 private:
     std::ostream& m_out;
+    std::vector<LinkMessage> m_run;
 };
 
 struct LoadedProject {

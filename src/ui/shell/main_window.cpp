@@ -120,6 +120,11 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         RefreshServoList();
     });
     connect(&m_timer100, &QTimer::timeout, this, &CZaziraDavaroZQX70Dlg::OnTimer100);
+    // The robot went away during a procedure or a send: the session has closed the port.
+    connect(&m_session, &RobotSession::RobotLost, this, [this] {
+        m_state.SetConnected(false);
+        ApplyEnabling();
+    });
 
     const CommandServices services = Services();
     m_capture = std::make_unique<CaptureCommands>(
