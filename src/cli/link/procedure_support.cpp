@@ -90,6 +90,10 @@ std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporte
     return serial;
 }
 
+int FailureExit(const SerialPort* port, int otherwise) {
+    return PortLost(port) ? static_cast<int>(RobotExit::DeviceLost) : otherwise;
+}
+
 int UsageError(std::ostream& err, std::string_view problem, std::string_view usage) {
     err << "zqx70: " << problem << "\nusage: zqx70 [--lang ja|en] robot ...\n" << usage;
     return static_cast<int>(RobotExit::Usage);

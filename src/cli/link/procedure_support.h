@@ -69,6 +69,10 @@ struct RobotProcedurePort {
 // opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter);
 
+// The exit status of a command whose procedure failed on `port`: DeviceLost when the serial device
+// went away, else `otherwise`.
+int FailureExit(const SerialPort* port, int otherwise);
+
 // Prints the problem of a command's arguments and the command's usage lines (`usage`) on err,
 // and gives the exit status of a usage error.
 int UsageError(std::ostream& err, std::string_view problem, std::string_view usage);

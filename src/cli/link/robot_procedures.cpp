@@ -41,7 +41,7 @@ constexpr std::string_view kUsage =
     "  Exit status of connect: 0 connected, 2 no answer, 3 no information, 5 port, 6 the\n"
     "  board is of another kind, 7 the board holds a simulator project; of format: 0 done,\n"
     "  1 refused (duplicate ids, more than 48 servos), 2 a servo did not answer, 3 a write\n"
-    "  was not acknowledged, 5 port; of both: 8 the robot's serial device went away.\n";
+    "  was not acknowledged, 5 port.\n";
 
 constexpr int kExitWrongKind = 6;
 constexpr int kExitSimulatorProject = 7;
