@@ -44,6 +44,7 @@ public:
         m_replies.clear();
         m_writeLimits.clear();
         m_onWrite = nullptr;
+        m_lostAtWrite = kNever;
     }
 
     // ---- input ----
@@ -71,6 +72,10 @@ public:
 
     // Write number `writeNumber` accepts only `accepted` bytes (0: the write fails).
     void LimitWrite(int writeNumber, int accepted) { m_writeLimits[writeNumber] = accepted; }
+    // The device goes away at write number `writeNumber`: that write and every later one fail
+    // (they are still recorded), no input arrives any more, and Lost() is true from then on.
+    void LoseAtWrite(int writeNumber) { m_lostAtWrite = writeNumber; }
+    bool Lost() const override { return static_cast<int>(m_writes.size()) >= m_lostAtWrite; }
 
     const std::vector<WriteRecord>& Writes() const { return m_writes; }
     // The blocks of every write, as they were asked for.
@@ -100,6 +105,10 @@ public:
         const int number = static_cast<int>(m_writes.size()) + 1;
         Bytes block(data, data + count);
         m_writes.push_back({block, Now()});
+        if (Lost()) {
+            m_input.clear();
+            return 0;
+        }
         const auto limit = m_writeLimits.find(number);
         const int accepted = limit == m_writeLimits.end() ? count : std::min(count, limit->second);
         const auto replies = m_replies.find(number);
@@ -157,6 +166,9 @@ private:
     };
 
     std::uint64_t Now() const { return m_clock != nullptr ? m_clock->NowMs() : 0; }
+
+    static constexpr int kNever = std::numeric_limits<int>::max();
+    int m_lostAtWrite = kNever;
 
     ManualClock* m_clock;
     std::deque<Pending> m_input;

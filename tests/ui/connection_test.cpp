@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <thread>
 
+#include "core/base/message_numbers.h"
 #include "core/link/port_names.h"
 #include "core/link/robot_port.h"
 #include "support/sim_process.h"
@@ -43,6 +45,7 @@ private slots:
     void robotInformationOpensThePortItself();
     void formatFromTheProjectSettingWindow();
     void projectSettingFormatReachesTheProjectWithoutMake();
+    void aRobotThatGoesAwayLeavesTheConnectedStateAndANewOneConnects();
 };
 
 void ConnectionTest::connectAndDisconnect() {
@@ -72,6 +75,72 @@ void ConnectionTest::connectAndDisconnect() {
     QCOMPARE(Find<QProgressBar>(&w, "progressBar")->value(), 0);
     QVERIFY(!Find<QPushButton>(&w, "synch")->isEnabled());
     QVERIFY(f.messages.Entries().empty());
+}
+
+void ConnectionTest::aRobotThatGoesAwayLeavesTheConnectedStateAndANewOneConnects() {
+    UiFixture f;
+    QVERIFY(f.StartWithDemo());
+    CZaziraDavaroZQX70Dlg& w = *f.window;
+    w.show();
+    const auto expectDisconnected = [&] {
+        QVERIFY(!w.State().Connected());
+        QVERIFY(!MainWindowProbe::Session(w).Connected());
+        QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
+        QVERIFY(!Find<QPushButton>(&w, "synch")->isEnabled());
+        QVERIFY(!Find<QPushButton>(&w, "transmission")->isEnabled());
+    };
+
+    // Connected, then the board goes away (the adapter pulled): the next send notices it, says
+    // so once, and the window leaves the connected state.
+    {
+        SimProcess sim(kDemoBoard);
+        QVERIFY2(sim.Ready(), sim.Output().c_str());
+        w.Project()->ComPort = sim.LinkPath().string();
+        Find<QPushButton>(&w, "connect")->click();
+        QVERIFY(w.State().Connected());
+        QVERIFY(f.messages.Entries().empty());
+        sim.Stop();
+        Find<QPushButton>(&w, "transmission")->click();
+        QCOMPARE(f.messages.Numbers(), std::vector<int>{kMsgRobotLost});
+        expectDisconnected();
+    }
+    f.messages.Clear();
+
+    // The board goes away in the middle of the connect: message 65 once, not connected.
+    {
+        SimProcess sim(kDemoBoard);
+        QVERIFY2(sim.Ready(), sim.Output().c_str());
+        w.Project()->ComPort = sim.LinkPath().string();
+        std::thread stop([&sim] {
+            sim.WaitForLog(
+                [](const std::vector<std::string>& lines) {
+                    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                               return l.find(" relay-reply ") != std::string::npos;
+                           }) >= 4;
+                },
+                20000);
+            sim.Stop();
+        });
+        Find<QPushButton>(&w, "connect")->click();
+        stop.join();
+        QCOMPARE(f.messages.Numbers(), std::vector<int>{kMsgConnectFailed});
+        expectDisconnected();
+    }
+    f.messages.Clear();
+
+    // A new board connects without restarting the editor.
+    SimProcess sim(kDemoBoard);
+    QVERIFY2(sim.Ready(), sim.Output().c_str());
+    w.Project()->ComPort = sim.LinkPath().string();
+    Find<QPushButton>(&w, "connect")->click();
+    QVERIFY(f.messages.Entries().empty());
+    QVERIFY(w.State().Connected());
+    QVERIFY(MainWindowProbe::Session(w).Connected());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Disconnect"));
+    QVERIFY(Find<QPushButton>(&w, "transmission")->isEnabled());
+    Find<QPushButton>(&w, "transmission")->click();
+    QVERIFY(f.messages.Entries().empty());
+    QVERIFY(w.State().Connected());
 }
 
 void ConnectionTest::missingServosAreNamedAfterMessage78() {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/message_numbers.h"
 #include "core/model/servo_table.h"
 #include "support/playback_data.h"
 #include "support/sim_process.h"
@@ -344,8 +345,9 @@ void PlaybackTest::runMotionSendsTheKeyframesToTheRobot() {
     }
 }
 
-// The board goes away during Run Motion: the sends of the keyframes that follow fail with
-// message 68 each, and playback goes on to the end.
+// The board goes away during Run Motion: the send of the next keyframe notices it and says so
+// once (message 113), the window leaves the connected state and the robot output stops, while
+// playback goes on to the end on the screen.
 void PlaybackTest::aFailingSendDoesNotStopPlayback() {
     SimProcess sim({"--servos", "1-20", "--project-id", "20261212"});
     QVERIFY2(sim.Ready(), sim.Output().c_str());
@@ -360,9 +362,15 @@ void PlaybackTest::aFailingSendDoesNotStopPlayback() {
     Find<QPushButton>(&w, "runMotion")->click();
     QTRY_VERIFY(playback.Motion().CurrentTime() >= 2);
     sim.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.State().Connected(), 5000);
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
+    QVERIFY(!playback.MotionRequests().robotOutput);
+    QVERIFY(playback.MotionTimerActive());
+    QCOMPARE(Find<QPushButton>(&w, "connect")->text(), QString("Connect"));
     QTRY_VERIFY_WITH_TIMEOUT(!playback.MotionTimerActive(), 10000);
     QCOMPARE(playback.Motion().CurrentTime(), 57);
-    QCOMPARE(f.messages.Numbers(), (std::vector<int>{68, 68}));
+    QCOMPARE(PlayTime(w), QString("00:05:70"));
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{kMsgRobotLost});
 }
 
 }  // namespace zqx::test

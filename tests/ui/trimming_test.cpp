@@ -12,6 +12,7 @@
 #include <QTest>
 #include <optional>
 
+#include "core/base/message_numbers.h"
 #include "core/link/protocol.h"
 #include "core/link/trimming.h"
 #include "core/model/pose_file.h"
@@ -172,10 +173,13 @@ void TrimmingTest::failedStartGoesBackToThePoseEditor() {
     MainWindowProbe::State(w).ClearMark(kMarkPose0);
     f.messages.Clear();
 
-    // The board goes away: the trim read gets no answer.
+    // The board goes away: the trim read finds the device gone, says so once, and the window
+    // leaves the connected state.
     sim.Stop();
     trimming->click();
-    QCOMPARE(f.messages.Numbers(), std::vector<int>{68});
+    QCOMPARE(f.messages.Numbers(), std::vector<int>{kMsgRobotLost});
+    QVERIFY(!w.State().Connected());
+    QVERIFY(!MainWindowProbe::Session(w).Connected());
     QCOMPARE(w.State().Mode(), EditMode::PoseEditor);
     QCOMPARE(w.State().PoseSlot(), 0);
     QCOMPARE(trimming->text(), QString("Start Trimming"));

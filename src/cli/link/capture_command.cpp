@@ -173,18 +173,24 @@ int RunCaptureCommand(std::span<const std::string> args, const RobotProcedurePor
     const RobotLink link(serial.get(), reverse);
     TrimBytes trims{};
     if (!CapturePing(link, reporter)) {
+        const int exit = FailureExit(serial.get(), static_cast<int>(RobotExit::TimedOut));
         CloseRobotPort(serial);
-        return static_cast<int>(RobotExit::TimedOut);
+        return exit;
     }
     if (BoardGetTrims(link, trims.data(), kTrimTableSize, kCaptureReadTimeoutMs) !=
         TrimReadStatus::Complete) {
-        reporter.Message({kMsgCommunicationFailed, {}});
+        reporter.Message(StepFailedMessage(serial.get(), kMsgCommunicationFailed));
+        const int exit = FailureExit(serial.get(), static_cast<int>(RobotExit::TimedOut));
         CloseRobotPort(serial);
-        return static_cast<int>(RobotExit::TimedOut);
+        return exit;
     }
     inputs.trims = DecodeTrimTable(trims);
     const CaptureResult result = CaptureAngles(link, inputs, reporter);
     CloseRobotPort(serial);
+    if (result.status == CaptureStatus::DeviceLost) {
+        // Nothing was captured: no pose is printed or written.
+        return static_cast<int>(RobotExit::DeviceLost);
+    }
 
     if (parsed->out) {
         if (SavePose(*parsed->out, result.pose, TodayYYYYMMDD()) != PoseStatus::Ok) {

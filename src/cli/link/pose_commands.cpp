@@ -158,9 +158,10 @@ int SendWholePoseCommand(WholePoseKind kind, LoadedProject& loaded, const std::s
     inputs.torqueFlags = DefaultTorqueFlags(*servos);
     const PoseSendStatus status =
         SendWholePoseOf(kind, RobotLink(link.serial.get(), link.reverse), inputs, reporter);
+    const int failure = FailureExit(link.serial.get(), static_cast<int>(RobotExit::Failed));
     ClosePoseLink(link);
     if (status != PoseSendStatus::Sent) {
-        return ExitOf(RobotExit::Failed);
+        return failure;
     }
     out << "sent: " << servos->Size() << " servos\n";
     return ExitOf(RobotExit::Ok);

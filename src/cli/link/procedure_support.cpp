@@ -14,21 +14,39 @@ namespace zqx::cli {
 
 namespace fs = std::filesystem;
 
+PrintingReporter::~PrintingReporter() {
+    Flush();
+}
+
+void PrintingReporter::Flush() {
+    for (const LinkMessage& message : CollapseRepeatedMessages(m_run)) {
+        std::string text = LinkMessageText(message);
+        for (char& c : text) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        m_out << "message " << message.number << ": " << text << "\n";
+    }
+    m_run.clear();
+}
+
 void PrintingReporter::Progress(int percent) {
+    if (percent == 0 || percent == 100) {
+        Flush();
+    }
     m_out << "progress " << percent << "%\n";
 }
 
 void PrintingReporter::Message(const LinkMessage& message) {
-    std::string text = LinkMessageText(message);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
+    if (!m_run.empty() && !(m_run.back() == message)) {
+        Flush();
     }
-    m_out << "message " << message.number << ": " << text << "\n";
+    m_run.push_back(message);
 }
 
 void PrintingReporter::Status(const std::string& text) {
+    Flush();
     m_out << "status: " << text << "\n";
 }
 
@@ -70,6 +88,10 @@ std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporte
         reporter.Message({kMsgConnectFailed, {}});
     }
     return serial;
+}
+
+int FailureExit(const SerialPort* port, int otherwise) {
+    return PortLost(port) ? static_cast<int>(RobotExit::DeviceLost) : otherwise;
 }
 
 int UsageError(std::ostream& err, std::string_view problem, std::string_view usage) {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/link/link_procedure.h"
 #include "core/link/port_names.h"
@@ -22,17 +23,27 @@
 
 namespace zqx::cli {
 
-// Prints "progress N%", "message N: text", "status: text" and "beep F Hz D ms" lines.
+// Prints "progress N%", "message N: text", "status: text" and "beep F Hz D ms" lines. A run of
+// the same message is printed once with its count (CollapseRepeatedMessages), when the run ends:
+// at a different message, at the end of the procedure (progress 0 or 100) or when the reporter
+// goes away.
 class PrintingReporter : public LinkReporter {
 public:
     explicit PrintingReporter(std::ostream& out) : m_out(out) {}
+    ~PrintingReporter() override;
+    PrintingReporter(const PrintingReporter&) = delete;
+    PrintingReporter& operator=(const PrintingReporter&) = delete;
+
     void Progress(int percent) override;
     void Message(const LinkMessage& message) override;
     void Status(const std::string& text) override;
     void Beep(const LinkBeep& beep) override;
+    // Prints the run of messages held back.
+    void Flush();
 
 private:
     std::ostream& m_out;
+    std::vector<LinkMessage> m_run;
 };
 
 struct LoadedProject {
@@ -57,6 +68,10 @@ struct RobotProcedurePort {
 // The procedure's port; nothing, with the message that connecting failed, when it cannot be
 // opened.
 std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporter& reporter);
+
+// The exit status of a command whose procedure failed on `port`: DeviceLost when the serial device
+// went away, else `otherwise`.
+int FailureExit(const SerialPort* port, int otherwise);
 
 // Prints the problem of a command's arguments and the command's usage lines (`usage`) on err,
 // and gives the exit status of a usage error.

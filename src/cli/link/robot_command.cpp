@@ -83,8 +83,9 @@ constexpr std::string_view kRobotUsage =
     "                                the board must be listening (attention)\n"
     "  Exit status of robot: 0 done, 1 not carried out, 2 no answer in time, 3 bad answer (bad\n"
     "  checksum, not ACK, incomplete), 4 the servo has no angle (5555), 5 the port cannot be\n"
-    "  opened, 64 usage error, 66 the settings or trimming file cannot be read, 73 the trimming\n"
-    "  file cannot be written.\n";
+    "  opened, 8 the serial device went away (a procedure stops there and says so once), 64\n"
+    "  usage error, 66 the settings or trimming file cannot be read, 73 the trimming file cannot\n"
+    "  be written.\n";
 
 // Option defaults and argument ranges; the ranges of values are those of their wire fields.
 constexpr int kDefaultTimeoutMs = 1000;

@@ -30,6 +30,7 @@ enum class RobotExit : int {
     BadAnswer = 3,               // an answer with a bad checksum, or a byte other than ACK
     AngleUnavailable = 4,        // the servo reports that it has no angle (5555)
     PortFailed = 5,              // the port names no device or cannot be opened
+    DeviceLost = 8,              // the serial device went away while the command ran
     Usage = kUsageError,         // wrong or missing arguments
     CannotRead = kCannotRead,    // the settings or trimming file cannot be read, or is not one
     CannotWrite = kCannotWrite,  // the trimming file cannot be written

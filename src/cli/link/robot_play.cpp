@@ -42,7 +42,8 @@ constexpr std::string_view kUsage =
     "                                frames one tick sent. The last line is 'played ticks=N\n"
     "                                from=T to=T frames=N failures=N'.\n"
     "  Exit status of play: 0 played, 1 a tick failed (its message is printed), 2 the trims\n"
-    "  did not come, 5 port, 66 the project, motion or scenario cannot be read.\n";
+    "  did not come, 5 port, 8 the robot's serial device went away (the play stops there),\n"
+    "  66 the project, motion or scenario cannot be read.\n";
 
 constexpr int kMaxFromTick = 36000;
 
@@ -242,10 +243,11 @@ int RunRobotPlay(std::span<const std::string> args, const RobotProcedurePort& po
                 << "\n";
         }
         failures += static_cast<int>(messages.size());
-        if (outcome.stopTimer) {
+        if (outcome.stopTimer || PortLost(serial.get())) {
             break;
         }
     }
+    const bool lost = PortLost(serial.get());
     // The frames wait for no answer: let the line carry them before it is closed.
     RealClock().SleepMs(kCloseSettleMs);
     CloseRobotPort(serial);
@@ -259,6 +261,9 @@ int RunRobotPlay(std::span<const std::string> args, const RobotProcedurePort& po
     }
     out << "played ticks=" << timing.ticks << " from=" << first << " to=" << CurrentTime(*item)
         << " frames=" << timing.totalFrames << " failures=" << failures << "\n";
+    if (lost) {
+        return static_cast<int>(RobotExit::DeviceLost);
+    }
     return static_cast<int>(failures == 0 ? RobotExit::Ok : RobotExit::Failed);
 }
 

@@ -100,6 +100,8 @@ int Connect(LoadedProject& loaded, const RobotProcedurePort& port, std::ostream&
             return kExitWrongKind;
         case ConnectStatus::SimulatorProject:
             return kExitSimulatorProject;
+        case ConnectStatus::DeviceLost:
+            return static_cast<int>(RobotExit::DeviceLost);
     }
     const BoardInfo info = DecodeBoardInfo(result.info);
     out << "connected: board project id " << info.ProjectId
@@ -156,6 +158,8 @@ int Format(LoadedProject& loaded, bool initTrims, bool defaultParams,
             return static_cast<int>(RobotExit::PortFailed);
         case FormatStatus::ServoUnconnected:
             return static_cast<int>(RobotExit::TimedOut);
+        case FormatStatus::DeviceLost:
+            return static_cast<int>(RobotExit::DeviceLost);
         case FormatStatus::WriteFailed:
             break;
     }

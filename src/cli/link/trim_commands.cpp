@@ -51,6 +51,10 @@ public:
     OpenLink& operator=(const OpenLink&) = delete;
 
     bool Open() const { return m_port != nullptr; }
+    // The exit status of a failed procedure: DeviceLost when the port went away.
+    int Failure(RobotExit otherwise) const {
+        return FailureExit(m_port.get(), static_cast<int>(otherwise));
+    }
     void Reverse(const CServoTable& servos) { m_reverse.LoadFromServoTable(servos); }
     const RobotLink& Link() const { return m_link; }
 
@@ -82,7 +86,7 @@ int Load(const fs::path& file, const RobotProcedurePort& port, std::ostream& out
     }
     const TrimTransferResult result = TransferTrimTable(open.Link(), read.trims, reporter);
     if (result.status != TrimTransferStatus::Done) {
-        return Exit(RobotExit::BadAnswer);
+        return open.Failure(RobotExit::BadAnswer);
     }
     PrintTrims(out, *result.trims);
     return Exit(RobotExit::Ok);
@@ -106,7 +110,7 @@ int Start(LoadedProject& loaded, const RobotProcedurePort& port, std::ostream& o
         PrintTrims(out, *result.trims);
     }
     if (!result.Started()) {
-        return Exit(RobotExit::BadAnswer);
+        return open.Failure(RobotExit::BadAnswer);
     }
     // The servo frames wait for no answer: let the line carry them before it is closed.
     RealClock().SleepMs(kCloseSettleMs);
@@ -120,7 +124,8 @@ int Stop(const RobotProcedurePort& port, std::ostream& out) {
     if (!open.Open()) {
         return Exit(RobotExit::PortFailed);
     }
-    return Exit(StopTrimming(open.Link(), reporter) ? RobotExit::Ok : RobotExit::BadAnswer);
+    return StopTrimming(open.Link(), reporter) ? Exit(RobotExit::Ok)
+                                               : open.Failure(RobotExit::BadAnswer);
 }
 
 int Transfer(LoadedProject& loaded, const std::string& trimArg, const RobotProcedurePort& port,
@@ -146,7 +151,7 @@ int Transfer(LoadedProject& loaded, const std::string& trimArg, const RobotProce
         return Exit(RobotExit::PortFailed);
     }
     if (!TransferTrimPose(open.Link(), trims, reporter)) {
-        return Exit(RobotExit::BadAnswer);
+        return open.Failure(RobotExit::BadAnswer);
     }
     PrintTrims(out, trims);
     return Exit(RobotExit::Ok);

@@ -92,6 +92,10 @@ inline constexpr int kMsgWrongRobotKind = 81;       // "Kind of the Robot to con
 inline constexpr int kMsgProjectIdDiffers = 84;     // "Project ID of the loaded project ..."
 inline constexpr int kMsgSimulatorProjectOnBoard = 111;  // "Not use this project file for ..."
 inline constexpr int kMsgSimulatorProjectLoaded = 112;   // "Use Kalmaris project file, ..."
+// The serial device went away during a procedure or a send (not a missing answer).
+inline constexpr int kMsgRobotLost = 113;  // "The connection to the robot was lost. ..."
+// Follows a message that a procedure reported several times in a row: " (×%d)".
+inline constexpr int kMsgRepeatCount = 114;
 
 // ---- new project window -------------------------------------------------------------------
 

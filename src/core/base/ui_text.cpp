@@ -181,6 +181,9 @@ constexpr std::array<UITextRow, kUITextCount> kTable{{
      "Not use this project file for Kalmaris-ZQX70!"},
     {112, "Kalmarisのプロジェクトファイルを使用してください。ZQX70はKalmarisではありません。",
      "Use Kalmaris project file, ZQX70 is not Kalmaris."},
+    {113, "ロボットとの接続が切れました。ケーブルと電源を確認して、もう一度接続してください。",
+     "The connection to the robot was lost. Check the cable and the power, then connect again."},
+    {114, " (×%d回)", " (×%d)"},
 }};
 
 constexpr bool NumbersRunInOrder() {
@@ -191,7 +194,7 @@ constexpr bool NumbersRunInOrder() {
     }
     return true;
 }
-static_assert(NumbersRunInOrder(), "the message table holds rows 0..112 in order");
+static_assert(NumbersRunInOrder(), "the message table holds rows 0..114 in order");
 
 std::string NotFoundText(int number) {
     return "ID:" + std::to_string(number) + " not found";

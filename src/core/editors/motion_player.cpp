@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/model/listed_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_data.h"
 #include "core/model/servo_table.h"
@@ -114,13 +115,18 @@ bool MotionPlayer::EnsureSegment(std::int32_t time) {
         if (from == nullptr || to == nullptr || from->Poses.empty() || to->Poses.empty()) {
             return false;
         }
+        // A pose name that is not a plain file name is a pose that cannot be found.
         const std::filesystem::path poses = m_folder / CProjectData::kPoseFolderName;
-        std::optional<CPoseData> fromPose = m_reader(poses / from->Poses.front().Name());
+        const auto read = [this, &poses](const std::string& name) -> std::optional<CPoseData> {
+            const std::optional<std::filesystem::path> path = ListedFilePath(poses, name);
+            return path ? m_reader(*path) : std::nullopt;
+        };
+        std::optional<CPoseData> fromPose = read(from->Poses.front().Name());
         if (!fromPose) {
             return false;
         }
         std::optional<CPoseData> toPose =
-            m_fromIndex == m_toIndex ? fromPose : m_reader(poses / to->Poses.front().Name());
+            m_fromIndex == m_toIndex ? fromPose : read(to->Poses.front().Name());
         if (!toPose) {
             return false;
         }

@@ -4,6 +4,7 @@
 #include "core/editors/motion_player.h"
 #include "core/link/link_procedure.h"
 #include "core/link/pose_send.h"
+#include "core/link/robot_port.h"
 #include "core/model/servo_table.h"
 
 namespace zqx {
@@ -95,6 +96,10 @@ std::vector<int> SendPlayback(const RobotLink& link, const PlaybackSends& sends)
     if (sends.buzzer &&
         BoardSetBuzzer(link, sends.buzzer->value, sends.buzzer->duration) != kOutputFrameSize) {
         failed.push_back(kMsgBuzzerFailed);
+    }
+    // A device that went away fails every kind alike: one message says so.
+    if (PortLost(link.Port())) {
+        return {kMsgRobotLost};
     }
     return failed;
 }

@@ -15,7 +15,8 @@
 // - The buzzer option when it changed at this step: tone 4 for its duration x 10.
 //
 // SendPlayback sends them through the link; a failing send does not keep the others from going
-// out, and each kind that failed reports its message once.
+// out, and each kind that failed reports its message once; when the serial device went away the
+// one message is 113 (the robot was lost), and the caller stops sending to it.
 
 #include <optional>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/model/listed_file.h"
 #include "core/model/motion_file.h"
 #include "core/model/project_data.h"
 
@@ -61,8 +62,10 @@ bool ScenarioPlayer::EnterEntry(int entry, bool reload) {
     if (data == nullptr) {
         return false;
     }
-    std::optional<CMotionData> motion =
-        m_motionReader(m_folder / CProjectData::kMotionFolderName / data->MotionName);
+    // A motion name that is not a plain file name is a motion that cannot be found.
+    const std::optional<std::filesystem::path> path =
+        ListedFilePath(m_folder / CProjectData::kMotionFolderName, data->MotionName);
+    std::optional<CMotionData> motion = path ? m_motionReader(*path) : std::optional<CMotionData>();
     if (!motion) {
         return false;
     }

@@ -117,6 +117,21 @@ FormatPreparation PrepareFormat(CProjectData& project, bool settingsChanged, int
     return prep;
 }
 
+namespace {
+
+// Ends a format that failed at a step: message 113 when the port went away, else `message`.
+FormatResult FailedAt(FormatResult result, FormatStatus status, const LinkMessage& message,
+                      SerialPort* port, LinkReporter& reporter) {
+    if (PortLost(port)) {
+        reporter.Message({kMsgRobotLost, {}});
+        return Failed(std::move(result), FormatStatus::DeviceLost, reporter);
+    }
+    reporter.Message(message);
+    return Failed(std::move(result), status, reporter);
+}
+
+}  // namespace
+
 FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock& clock) {
     FormatResult result;
     if (inputs.port == nullptr) {
@@ -142,8 +157,9 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
         if (!inputs.options.useDefaultParameters && row.UseServo != 0) {
             const ServoParamsReading reading = ServoReadParams(link, row.Id, kParamsTimeoutMs);
             if (reading.status != ParamsStatus::Ok) {
-                reporter.Message({kMsgServosUnconnected, MissingServosText({row.Id})});
-                return Failed(std::move(result), FormatStatus::ServoUnconnected, reporter);
+                return FailedAt(std::move(result), FormatStatus::ServoUnconnected,
+                                {kMsgServosUnconnected, MissingServosText({row.Id})}, inputs.port,
+                                reporter);
             }
             result.servoValues.push_back(ServoValuesFromBoard(reading.params));
         } else {
@@ -157,8 +173,8 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
     reporter.Progress(35);
     if (BoardWriteMemory(link, kProjectHeaderAddress, inputs.plan.header.data(), kProjectHeaderSize,
                          kWriteTimeoutMs) != AckStatus::Ack) {
-        reporter.Message({kMsgTransferFailed, {}});
-        return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
+        return FailedAt(std::move(result), FormatStatus::WriteFailed, {kMsgTransferFailed, {}},
+                        inputs.port, reporter);
     }
     result.headerWritten = true;
 
@@ -166,8 +182,8 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
         const TrimBytes zeros{};
         if (BoardWriteMemory(link, kTrimTableAddress, zeros.data(), kTrimTableSize,
                              kWriteTimeoutMs) != AckStatus::Ack) {
-            reporter.Message({kMsgTransferFailed, {}});
-            return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
+            return FailedAt(std::move(result), FormatStatus::WriteFailed, {kMsgTransferFailed, {}},
+                            inputs.port, reporter);
         }
         result.trimsCleared = true;
     }
@@ -181,8 +197,8 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
                              reporter.Status(FormatText(kStatusStep2, {blocksWritten - 1}));
                          });
     if (written != AckStatus::Ack) {
-        reporter.Message({kMsgTransferFailed, {}});
-        return Failed(std::move(result), FormatStatus::WriteFailed, reporter);
+        return FailedAt(std::move(result), FormatStatus::WriteFailed, {kMsgTransferFailed, {}},
+                        inputs.port, reporter);
     }
 
     // The board takes up the new tables when it runs again; then it is stopped to listen.
@@ -190,7 +206,7 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
     clock.SleepMs(kSettleMs);
     BoardAttention(link);
     clock.SleepMs(kSettleMs);
-    for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kPingAttempts && !PortLost(inputs.port); ++attempt) {
         if (attempt > 0) {
             clock.SleepMs(kPingPauseMs);
         }
@@ -198,6 +214,10 @@ FormatResult RunFormat(const FormatInputs& inputs, LinkReporter& reporter, Clock
             result.boardAnswered = true;
             break;
         }
+    }
+    if (PortLost(inputs.port)) {
+        reporter.Message({kMsgRobotLost, {}});
+        return Failed(std::move(result), FormatStatus::DeviceLost, reporter);
     }
 
     result.status = FormatStatus::Ok;

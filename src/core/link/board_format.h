@@ -20,9 +20,10 @@
 //     after block i progress 3 (i + 1) + 40 and "Formatting....Step2 (i)"
 //   resume byte, 500 ms, attention byte, 500 ms, up to 13 pings 500 ms apart
 //   progress 100, "Formatting....End", progress 0 (the caller beeps twice)
-// A write that is not acknowledged reports message 56. Every failure ends with the status text
-// of message 7 ("Format Error!!") and progress 0; a format that fails part-way leaves the board
-// partly written, and the user formats again.
+// A write that is not acknowledged reports message 56. When the serial device goes away (PortLost)
+// the format stops at the step it is in and reports message 113 once instead. Every failure ends
+// with the status text of message 7 ("Format Error!!") and progress 0; a format that fails part-way
+// leaves the board partly written, and the user formats again.
 
 #include <array>
 #include <cstdint>
@@ -64,6 +65,7 @@ enum class FormatStatus : int {
     NoPort = 3,            // no robot port: nothing to do
     ServoUnconnected = 4,  // a servo's parameter read failed (message 78)
     WriteFailed = 5,       // a memory write was not acknowledged (message 56)
+    DeviceLost = 6,        // the serial device went away (message 113)
 };
 
 // What RunFormat writes.

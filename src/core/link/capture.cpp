@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/base/message_numbers.h"
+#include "core/link/robot_port.h"
 
 namespace zqx {
 
@@ -50,7 +51,7 @@ bool CapturePing(const RobotLink& link, LinkReporter& reporter) {
     if (BoardPing(link)) {
         return true;
     }
-    reporter.Message({kMsgCommunicationFailed, {}});
+    reporter.Message({PortLost(link.Port()) ? kMsgRobotLost : kMsgCommunicationFailed, {}});
     return false;
 }
 
@@ -71,6 +72,14 @@ CaptureResult CaptureAngles(const RobotLink& link, const CaptureInputs& inputs,
             continue;
         }
         const ServoAngleReading reading = ServoReadAngle(link, servo.Id, kCaptureReadTimeoutMs);
+        if (PortLost(link.Port())) {
+            // The angles read so far are not applied: the capture did not happen.
+            CaptureResult lost;
+            lost.status = CaptureStatus::DeviceLost;
+            reporter.Message({kMsgRobotLost, {}});
+            reporter.Progress(0);
+            return lost;
+        }
         const ServoTypeEntry* type = inputs.catalogue.FindByCode(servo.Type);
         const CaptureDecision decision = DecideCapturedAngle(
             reading, type != nullptr ? &type->record : nullptr, TrimOfRow(inputs.trims, i), servo,

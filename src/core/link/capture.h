@@ -68,7 +68,8 @@ struct CaptureRow {
 
 enum class CaptureStatus : int {
     Captured = 0,
-    NoAnswer = 1,  // the board did not answer the ping (message 67): nothing captured
+    NoAnswer = 1,    // the board did not answer the ping (message 67): nothing captured
+    DeviceLost = 2,  // the serial device went away (message 113 once): nothing captured
 };
 
 struct CaptureResult {

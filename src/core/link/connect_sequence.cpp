@@ -29,11 +29,21 @@ ConnectResult Fail(ConnectResult result, ConnectStatus status, std::unique_ptr<S
     return result;
 }
 
+// Ends an attempt whose port went away: message 65 once, then as Fail.
+ConnectResult FailLost(ConnectResult result, std::unique_ptr<SerialPort>& port,
+                       LinkReporter& reporter) {
+    reporter.Message({kMsgConnectFailed, {}});
+    return Fail(std::move(result), ConnectStatus::DeviceLost, port, reporter);
+}
+
 // Step 9 for one row: torque, pause, then the values of the row.
 ServoRowValues ConnectServo(const RobotLink& link, const CServoParamData& row, int torqueFlag,
                             const ServoCatalogue& catalogue, LinkReporter& reporter,
                             std::vector<int>& missingIds) {
     if (ServoSetTorque(link, row.Id, torqueFlag) == 0) {
+        if (PortLost(link.Port())) {
+            return ServoValuesKept(row);
+        }
         reporter.Message({kMsgServoTransferFailed, {}});
     }
     link.GetClock().SleepMs(kAfterTorqueMs);
@@ -42,6 +52,9 @@ ServoRowValues ConnectServo(const RobotLink& link, const CServoParamData& row, i
         const ServoParamsReading reading = ServoReadParams(link, row.Id, kParamsTimeoutMs);
         if (reading.status == ParamsStatus::Ok) {
             return ServoValuesFromBoard(reading.params);
+        }
+        if (PortLost(link.Port())) {
+            return ServoValuesKept(row);
         }
         missingIds.push_back(row.Id);
     }
@@ -84,28 +97,37 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
     reporter.Progress(20);
 
     // 4. A board that is running a motion answers only after the attention bytes.
-    if (!BoardPing(link)) {
+    if (!BoardPing(link) && !PortLost(port.get())) {
         clock.SleepMs(kBeforeAttentionMs);
         BoardAttention(link);
         BoardAttention(link);
         clock.SleepMs(kWakeUpWaitMs);
-        for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kPingAttempts && !PortLost(port.get()); ++attempt) {
             if (BoardPing(link)) {
                 break;
             }
             clock.SleepMs(kPingPauseMs);
         }
     }
+    if (PortLost(port.get())) {
+        return FailLost(std::move(result), port, reporter);
+    }
 
     // 5.
     reporter.Progress(30);
     if (!BoardPing(link)) {
+        if (PortLost(port.get())) {
+            return FailLost(std::move(result), port, reporter);
+        }
         reporter.Message({kMsgConnectFailed, {}});
         return Fail(std::move(result), ConnectStatus::NoAnswer, port, reporter);
     }
 
     // 6.
     if (BoardReadInfo(link, result.info.first, result.info.second) < 1) {
+        if (PortLost(port.get())) {
+            return FailLost(std::move(result), port, reporter);
+        }
         reporter.Message({kMsgConnectFailed, {}});
         return Fail(std::move(result), ConnectStatus::InfoFailed, port, reporter);
     }
@@ -142,6 +164,10 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
         result.servoValues.push_back(ConnectServo(link, row,
                                                   TorqueFlagOfRow(inputs.torqueFlags, servos, k),
                                                   catalogue, reporter, result.missingIds));
+        if (PortLost(port.get())) {
+            result.servoValues.clear();
+            return FailLost(std::move(result), port, reporter);
+        }
     }
 
     // 10.
@@ -150,17 +176,22 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
     }
 
     // 11. A time-out fails these as much as a wrong answer does.
-    result.status = ConnectStatus::Connected;
-    if (BoardReloadTrims(link, kTrimCommandTimeoutMs) != AckStatus::Ack) {
+    if (BoardReloadTrims(link, kTrimCommandTimeoutMs) != AckStatus::Ack && !PortLost(port.get())) {
         reporter.Message({kMsgServoTransferFailed, {}});
     }
     TrimBytes trimBytes{};
     if (BoardGetTrims(link, trimBytes.data(), kTrimTableSize, kTrimCommandTimeoutMs) ==
         TrimReadStatus::Complete) {
         result.trims = DecodeTrimTable(trimBytes);
-    } else {
+    } else if (!PortLost(port.get())) {
         reporter.Message({kMsgServoTransferFailed, {}});
     }
+    if (PortLost(port.get())) {
+        result.servoValues.clear();
+        result.trims.reset();
+        return FailLost(std::move(result), port, reporter);
+    }
+    result.status = ConnectStatus::Connected;
 
     // 12.
     reporter.Progress(100);
@@ -196,7 +227,7 @@ ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock&
     const RobotLink link(result.port.get(), clock);
     BoardAttention(link);
     clock.SleepMs(kReconnectWaitMs);
-    for (int attempt = 0; attempt < kPingAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kPingAttempts && !PortLost(result.port.get()); ++attempt) {
         if (attempt > 0) {
             clock.SleepMs(kPingPauseMs);
         }
@@ -204,6 +235,10 @@ ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock&
             result.answered = true;
             break;
         }
+    }
+    if (PortLost(result.port.get())) {
+        CloseRobotPort(result.port);
+        reporter.Message({kMsgConnectFailed, {}});
     }
     return result;
 }

@@ -25,6 +25,10 @@
 //  11. connected; reload the board's trims and read them (96 bytes, 1000 ms each; failure:
 //      message 68)
 //  12. progress 100, then 0
+// When the serial device goes away at any step (PortLost: the adapter pulled, the line hung up)
+// the sequence stops there, reports message 65 once and ends without a connection, instead of
+// going on through every servo on a port that is no longer there. A board that is there but
+// does not answer keeps the steps above.
 // Every port the sequence opens is closed again when it ends without a connection. Messages go
 // to the reporter; the result carries everything the main window keeps (port, flags, blocks,
 // trims) and the servo values for the caller to copy into its table (ApplyServoValues) on its
@@ -55,6 +59,7 @@ enum class ConnectStatus : int {
     InfoFailed = 3,        // no information block came
     WrongKind = 4,         // not a board of the kind the editor works with
     SimulatorProject = 5,  // the board holds a simulator project (id 1001)
+    DeviceLost = 6,        // the serial device went away during the sequence
 };
 
 struct ConnectInputs {
@@ -105,7 +110,8 @@ struct ReconnectResult {
 // After the data transfer window: opens the port again (failure: message 65), sends the
 // attention byte, waits 500 ms, then pings up to 13 times, 500 ms apart, until the board
 // answers. The port stays open (the main window is connected again) even when no ping was
-// answered, as the board may still be busy.
+// answered, as the board may still be busy; a port that is lost meanwhile is closed (message 65
+// once) and the result has no port.
 ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter,
                           Clock& clock = RealClock());
 

@@ -1,10 +1,12 @@
 #include "core/link/flash_image.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
+#include "core/model/listed_file.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_data.h"
@@ -176,6 +178,14 @@ private:
     bool Failed(FlashImageStatus status, int messageNumber, std::string detail) {
         return Failed(status, messageNumber, GetUIText(messageNumber), std::move(detail));
     }
+    // A listed name that is not a plain file name: the file cannot be found, and nothing
+    // outside the project folder is read.
+    bool NotAFileName(FlashImageStatus status, int messageNumber, const char* kind,
+                      const std::string& name) {
+        return Failed(status, messageNumber,
+                      std::string(kind) + " file \"" + name +
+                          "\" cannot be found: a listed name must be a file name in its folder");
+    }
     bool FailedCapacity(const std::string& text) {
         return Failed(FlashImageStatus::OverCapacity, kNoMessageNumber, text, text);
     }
@@ -231,7 +241,13 @@ private:
             return false;
         }
         CMotionData motion;
-        const fs::path motionPath = m_dataPath / CProjectData::kMotionFolderName / slot.Name;
+        const std::optional<fs::path> listed =
+            ListedFilePath(m_dataPath / CProjectData::kMotionFolderName, slot.Name);
+        if (!listed) {
+            return NotAFileName(FlashImageStatus::MotionLoadFailed, kMsgLoadMotionFailed, "motion",
+                                slot.Name);
+        }
+        const fs::path& motionPath = *listed;
         const MotionFileStatus loaded = LoadMotion(motionPath, motion);
         if (loaded != MotionFileStatus::Ok) {
             return Failed(FlashImageStatus::MotionLoadFailed, kMsgLoadMotionFailed,
@@ -289,7 +305,13 @@ private:
 
     bool WritePoseRecord(int slot, int t, std::int32_t time, const std::string& poseName) {
         CPoseData pose;
-        const fs::path posePath = m_dataPath / CProjectData::kPoseFolderName / poseName;
+        const std::optional<fs::path> listed =
+            ListedFilePath(m_dataPath / CProjectData::kPoseFolderName, poseName);
+        if (!listed) {
+            return NotAFileName(FlashImageStatus::PoseLoadFailed, kMsgLoadPoseFailed, "pose",
+                                poseName);
+        }
+        const fs::path& posePath = *listed;
         const PoseStatus loaded = LoadPose(posePath, pose);
         if (loaded != PoseStatus::Ok) {
             return Failed(FlashImageStatus::PoseLoadFailed, kMsgLoadPoseFailed,
@@ -369,7 +391,13 @@ private:
 
     bool BuildScenarioSlot(int t, const ScenarioSlot& slot) {
         CScenarioData scenario;
-        const fs::path path = m_dataPath / CProjectData::kScenarioFolderName / slot.Name;
+        const std::optional<fs::path> listed =
+            ListedFilePath(m_dataPath / CProjectData::kScenarioFolderName, slot.Name);
+        if (!listed) {
+            return NotAFileName(FlashImageStatus::ScenarioLoadFailed, kMsgLoadScenarioFailed,
+                                "scenario", slot.Name);
+        }
+        const fs::path& path = *listed;
         const ScenarioFileStatus loaded = LoadScenario(path, scenario);
         if (loaded != ScenarioFileStatus::Ok) {
             return Failed(FlashImageStatus::ScenarioLoadFailed, kMsgLoadScenarioFailed,

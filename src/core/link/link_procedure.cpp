@@ -25,6 +25,37 @@ std::string LinkMessageText(const LinkMessage& message) {
     return LinkMessageText(message, UILanguage());
 }
 
+LinkMessage StepFailedMessage(const SerialPort* port, int number) {
+    return {PortLost(port) ? kMsgRobotLost : number, {}};
+}
+
+std::string RepeatCountText(int count, Language language) {
+    if (count <= 1) {
+        return {};
+    }
+    return FormatUIText(kMsgRepeatCount, language, {count});
+}
+
+std::vector<LinkMessage> CollapseRepeatedMessages(const std::vector<LinkMessage>& messages,
+                                                  Language language) {
+    std::vector<LinkMessage> shown;
+    for (std::size_t k = 0; k < messages.size();) {
+        std::size_t end = k + 1;
+        while (end < messages.size() && messages[end] == messages[k]) {
+            ++end;
+        }
+        LinkMessage message = messages[k];
+        message.extra += RepeatCountText(static_cast<int>(end - k), language);
+        shown.push_back(std::move(message));
+        k = end;
+    }
+    return shown;
+}
+
+std::vector<LinkMessage> CollapseRepeatedMessages(const std::vector<LinkMessage>& messages) {
+    return CollapseRepeatedMessages(messages, UILanguage());
+}
+
 std::vector<int> RecordingReporter::MessageNumbers() const {
     std::vector<int> numbers;
     for (const LinkMessage& m : m_messages) {

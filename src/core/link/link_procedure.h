@@ -73,6 +73,20 @@ inline constexpr LinkBeep kDoneBeep{2303, 300};
 std::string LinkMessageText(const LinkMessage& message, Language language);
 std::string LinkMessageText(const LinkMessage& message);
 
+// The messages of one procedure as the user sees them: a run of the same message reported
+// several times in a row is shown once, its extra text followed by the count (message 114,
+// " (×17)"), so a procedure that failed on every servo shows one box and not a row of them.
+std::vector<LinkMessage> CollapseRepeatedMessages(const std::vector<LinkMessage>& messages,
+                                                  Language language);
+std::vector<LinkMessage> CollapseRepeatedMessages(const std::vector<LinkMessage>& messages);
+// The text that follows a message reported `count` times (empty for 1 or less).
+std::string RepeatCountText(int count, Language language);
+
+// The message of a step that failed on `port`: message 113 (the robot was lost) when the serial
+// device went away, whatever the step was, else message `number`. A procedure stops at a lost
+// port, so the user sees that message once and not one failure per remaining step.
+LinkMessage StepFailedMessage(const SerialPort* port, int number);
+
 // Where a procedure reports to. Calls come from the thread that runs the procedure.
 class LinkReporter {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/link/robot_port.h"
 #include "core/model/fields.h"
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
@@ -64,14 +65,14 @@ PoseSendStatus SendWholePoseOf(WholePoseKind kind, const RobotLink& link,
                                const PoseSendInputs& inputs, LinkReporter& reporter) {
     const TransmissionEntries built = BuildWholePoseEntries(kind, inputs);
     if (built.status != PoseSendStatus::Sent) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         return built.status;
     }
     if (built.entries.empty()) {
         return PoseSendStatus::Sent;  // no servos, nothing to move
     }
     if (SendWholePose(link, built.entries) <= 0) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         return PoseSendStatus::SendFailed;
     }
     return PoseSendStatus::Sent;
@@ -156,9 +157,12 @@ bool SendServoCommands(const RobotLink& link, std::span<const ServoCommand> comm
     bool allSent = true;
     for (const ServoCommand& c : commands) {
         allSent = SendServoCommand(link, c) > 0 && allSent;
+        if (PortLost(link.Port())) {
+            break;
+        }
     }
     if (!allSent) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
     }
     return allSent;
 }

@@ -39,6 +39,10 @@ int CloseRobotPort(std::unique_ptr<SerialPort>& port) {
     return 1;
 }
 
+bool PortLost(const SerialPort* port) {
+    return port != nullptr && port->Lost();
+}
+
 int WritePort(SerialPort* port, const std::uint8_t* data, int count) {
     if (port == nullptr || data == nullptr || count <= 0) {
         return 0;
@@ -63,7 +67,7 @@ int ReadPort(SerialPort* port, std::uint8_t* dest, int count, int timeoutMs, Clo
                 return count;
             }
         }
-        if (Elapsed(clock, start, timeoutMs)) {
+        if (port->Lost() || Elapsed(clock, start, timeoutMs)) {
             return count - remaining;
         }
         port->WaitReadable(kPollWaitMs);
@@ -81,7 +85,7 @@ int DrainPort(SerialPort* port, int durationMs, Clock& clock) {
         if (queued > 0) {
             port->ReadQueued(scratch.data(), std::min(queued, kDrainChunk));
         }
-        if (Elapsed(clock, start, durationMs)) {
+        if (port->Lost() || Elapsed(clock, start, durationMs)) {
             return 1;
         }
         port->WaitReadable(kPollWaitMs);

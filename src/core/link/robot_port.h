@@ -40,16 +40,21 @@ std::unique_ptr<SerialPort> OpenRobotPort(std::string_view portName, int baud, i
 // Closes the port (when open) and empties the handle. Always 1.
 int CloseRobotPort(std::unique_ptr<SerialPort>& port);
 
+// The port has gone away (SerialPort::Lost); false for an empty handle. Every procedure stops at
+// it and reports it once (LostDeviceMessage); the editor then leaves the connected state.
+bool PortLost(const SerialPort* port);
+
 // Writes the whole block; the number of bytes written (0 with an empty handle).
 int WritePort(SerialPort* port, const std::uint8_t* data, int count);
 
 // Reads exactly `count` bytes into dest, in arrival order, returning as soon as all are in;
-// once more than timeoutMs have passed it returns the number obtained so far (0 to count).
+// once more than timeoutMs have passed, or as soon as the port is lost, it returns the number
+// obtained so far (0 to count).
 int ReadPort(SerialPort* port, std::uint8_t* dest, int count, int timeoutMs,
              Clock& clock = RealClock());
 
 // Reads and discards input for the full duration (in chunks of at most 4095 bytes), even when
-// nothing arrives. 1, or 0 with an empty handle.
+// nothing arrives; a lost port ends it at once. 1, or 0 with an empty handle.
 int DrainPort(SerialPort* port, int durationMs, Clock& clock = RealClock());
 
 }  // namespace zqx

@@ -34,6 +34,10 @@ public:
     // Returns when input is queued or after at most timeoutMs milliseconds, whichever is first.
     // The link's polling loops call it with at most 1 ms between polls.
     virtual void WaitReadable(int timeoutMs) = 0;
+    // The device has gone away: a write or read failed for good (the adapter was pulled, the
+    // other end of the line closed) or the line hung up. Once true it stays true, and nothing
+    // passes any more. A late or missing answer from a board that is still there never sets it.
+    virtual bool Lost() const { return false; }
 };
 
 }  // namespace zqx

@@ -69,6 +69,12 @@ std::optional<tcflag_t> SizeFlag(int byteSize) {
     }
 }
 
+// The errors after which a descriptor passes nothing any more: the device is gone (a USB adapter
+// pulled) or the line was hung up (the other end of a pseudo-terminal closed).
+bool IsDeviceGone(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE || error == EBADF;
+}
+
 }  // namespace
 
 bool IsStandardLineRate(int baud) {
@@ -131,7 +137,7 @@ public:
     }
 
     int Write(const std::uint8_t* data, int count) override {
-        if (data == nullptr || count <= 0) {
+        if (data == nullptr || count <= 0 || m_lost) {
             return 0;
         }
         // A full output queue is waited out, but never longer than the block's transfer time
@@ -149,6 +155,7 @@ public:
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                NoteError(errno);
                 break;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -160,13 +167,20 @@ public:
             if (poll(&pfd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
                 break;
             }
+            if (NoteHangUp(pfd.revents)) {
+                break;
+            }
         }
         return written;
     }
 
     int QueuedCount() override {
         int queued = 0;
-        if (ioctl(m_fd, FIONREAD, &queued) != 0 || queued < 0) {
+        if (ioctl(m_fd, FIONREAD, &queued) != 0) {
+            NoteError(errno);
+            return 0;
+        }
+        if (queued < 0) {
             return 0;
         }
         return queued;
@@ -180,23 +194,49 @@ public:
         do {
             n = read(m_fd, dest, static_cast<size_t>(count));
         } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            NoteError(errno);
+        }
         return n > 0 ? static_cast<int>(n) : 0;
     }
 
     void WaitReadable(int timeoutMs) override {
         const int wait = timeoutMs < 0 ? 0 : timeoutMs;
+        if (m_lost) {
+            return;
+        }
         pollfd pfd{m_fd, POLLIN, 0};
         if (poll(&pfd, 1, wait) > 0 && QueuedCount() == 0) {
-            // Ready with nothing to read: a hung-up or failed line reports itself at once, again
-            // and again. Wait anyway so that the polling loops do not spin to their deadlines.
+            // Ready with nothing to read: a hung-up or failed line. The port is lost from now on
+            // and the link's loops stop at it; a line that is merely ready again is waited out
+            // so that the polling loops do not spin to their deadlines.
+            if (NoteHangUp(pfd.revents)) {
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         }
     }
 
+    bool Lost() const override { return m_lost; }
+
 private:
+    void NoteError(int error) {
+        if (IsDeviceGone(error)) {
+            m_lost = true;
+        }
+    }
+    // True (and the port lost) when poll reported a hang-up or an error on the descriptor.
+    bool NoteHangUp(short revents) {
+        if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            m_lost = true;
+        }
+        return m_lost;
+    }
+
     int m_fd;
     int m_baud;
     bool m_exclusive = false;
+    bool m_lost = false;
 };
 
 }  // namespace

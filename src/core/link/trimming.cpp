@@ -4,6 +4,7 @@
 
 #include "core/base/message_numbers.h"
 #include "core/link/pose_send.h"
+#include "core/link/robot_port.h"
 #include "core/model/pose_data.h"
 #include "core/model/servo_table.h"
 
@@ -67,14 +68,14 @@ StartTrimmingResult StartTrimming(const RobotLink& link, const CServoTable& serv
     result.trims = GetTrims(link);
     if (!result.trims) {
         result.status = StartTrimmingStatus::GetFailed;
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         return result;
     }
     const TrimBytes zeros{};
     if (BoardSetTrims(link, zeros.data(), kTrimTableSize, kTrimCommandTimeoutMs) !=
         AckStatus::Ack) {
         result.status = StartTrimmingStatus::SetFailed;
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         return result;
     }
     result.status = StartTrimmingStatus::Started;
@@ -85,16 +86,19 @@ StartTrimmingResult StartTrimming(const RobotLink& link, const CServoTable& serv
         const int angle = TrimOfRow(*result.trims, k) + row.InitAngle.Tenths();
         sendFailed |= ServoSetTorque(link, row.Id, 1) != kTorquePacketSize;
         sendFailed |= ServoMove(link, row.Id, angle, goalTime) != kMovePacketSize;
+        if (PortLost(link.Port())) {
+            break;
+        }
     }
     if (sendFailed) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
     }
     return result;
 }
 
 bool StopTrimming(const RobotLink& link, LinkReporter& reporter) {
     if (BoardReloadTrims(link, kTrimCommandTimeoutMs) != AckStatus::Ack) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         return false;
     }
     return true;
@@ -104,7 +108,7 @@ bool TransferTrimPose(const RobotLink& link, const TrimTable& trims, LinkReporte
     reporter.Progress(kTransferStartPercent);
     reporter.Progress(kTransferReadyPercent);
     if (!WriteStoredTrims(link, trims)) {
-        reporter.Message({kMsgTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgTransferFailed));
         reporter.Progress(0);
         return false;
     }
@@ -119,7 +123,7 @@ std::optional<TrimTable> ReadBoardTrims(const RobotLink& link, LinkReporter& rep
         trims = GetTrims(link);
     }
     if (!trims) {
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
     }
     return trims;
 }
@@ -131,7 +135,7 @@ TrimTransferResult TransferTrimTable(const RobotLink& link, const TrimTable& tri
     reporter.Progress(kTransferReadyPercent);
     if (!WriteStoredTrims(link, trims)) {
         result.status = TrimTransferStatus::WriteFailed;
-        reporter.Message({kMsgTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgTransferFailed));
         reporter.Progress(0);
         return result;
     }
@@ -141,7 +145,7 @@ TrimTransferResult TransferTrimTable(const RobotLink& link, const TrimTable& tri
     }
     if (!result.trims) {
         result.status = TrimTransferStatus::ReloadFailed;
-        reporter.Message({kMsgServoTransferFailed, {}});
+        reporter.Message(StepFailedMessage(link.Port(), kMsgServoTransferFailed));
         reporter.Progress(0);
         return result;
     }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/model/listed_file.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/scenario_file.h"
@@ -43,6 +44,20 @@ std::optional<Data> LoadListed(const fs::path& path, std::string_view kind,
         return std::nullopt;
     }
     return data;
+}
+
+// The file a list names in `folder`; a name that is not a plain file name is reported as a file
+// that cannot be found, with its name, and never read.
+std::optional<fs::path> ListedOrProblem(const fs::path& folder, const std::string& name,
+                                        std::string_view kind,
+                                        std::vector<ProjectProblem>& problems) {
+    std::optional<fs::path> path = ListedFilePath(folder, name);
+    if (!path) {
+        problems.push_back({folder, std::string(kind) + " file \"" + name +
+                                        "\" cannot be found: a listed name must be a file name "
+                                        "in its folder"});
+    }
+    return path;
 }
 
 }  // namespace
@@ -84,14 +99,23 @@ ProjectBundle LoadProjectBundle(const fs::path& prjPath) {
     project.SetProjectFolder(prjPath.has_parent_path() ? prjPath.parent_path() : fs::path("."));
 
     for (const tagFILELISTDATA& record : project.PoseList.Records()) {
-        const fs::path path = project.PoseFolder() / record.Name;
-        if (std::optional<CPoseData> pose = LoadListed(path, "pose", LoadPose, bundle.problems)) {
+        const std::optional<fs::path> path =
+            ListedOrProblem(project.PoseFolder(), record.Name, "pose", bundle.problems);
+        if (!path) {
+            continue;
+        }
+        if (std::optional<CPoseData> pose = LoadListed(*path, "pose", LoadPose, bundle.problems)) {
             bundle.poses.emplace_back(record.Name, std::move(*pose));
         }
     }
 
     for (const tagFILELISTDATA& record : project.MotionList.Records()) {
-        const fs::path path = project.MotionFolder() / record.Name;
+        const std::optional<fs::path> listed =
+            ListedOrProblem(project.MotionFolder(), record.Name, "motion", bundle.problems);
+        if (!listed) {
+            continue;
+        }
+        const fs::path& path = *listed;
         std::optional<CMotionData> motion = LoadListed(path, "motion", LoadMotion, bundle.problems);
         if (!motion) {
             continue;
@@ -110,7 +134,12 @@ ProjectBundle LoadProjectBundle(const fs::path& prjPath) {
     }
 
     for (const tagFILELISTDATA& record : project.ScenarioList.Records()) {
-        const fs::path path = project.ScenarioFolder() / record.Name;
+        const std::optional<fs::path> listed =
+            ListedOrProblem(project.ScenarioFolder(), record.Name, "scenario", bundle.problems);
+        if (!listed) {
+            continue;
+        }
+        const fs::path& path = *listed;
         std::optional<CScenarioData> scenario =
             LoadListed(path, "scenario", LoadScenario, bundle.problems);
         if (!scenario) {

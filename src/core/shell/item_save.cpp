@@ -1,6 +1,7 @@
 #include "core/shell/item_save.h"
 
 #include "core/base/captions.h"
+#include "core/model/listed_file.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/scenario_file.h"
@@ -92,7 +93,10 @@ void MoveNameToEnd(CFileListData& list, std::string_view name) {
 }
 
 ItemSaveStatus CheckItemFileName(std::string_view name) {
-    if (name.find_first_of(",\r\n\\/") != std::string_view::npos) {
+    // A list line holds no comma, CR or LF; and a listed name is a plain file name (no separator,
+    // not "." or ".."), so that the list never names a file outside the folder written.
+    if (name.find_first_of(",\r\n") != std::string_view::npos ||
+        (!name.empty() && !IsPlainFileName(name))) {
         return ItemSaveStatus::NameCharacters;
     }
     if (name.size() > tagFILELISTDATA::kNameMax) {

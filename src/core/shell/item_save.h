@@ -47,7 +47,7 @@ enum class ItemSaveStatus : int {
     SaveMotionFailed = kMsgSaveMotionFailed,
     SaveScenarioFailed = kMsgSaveScenarioFailed,
     NoProjectFolder = kMsgNoDataPath,
-    NameCharacters = -3,  // the file name holds a comma, CR, LF, '\\' or '/'
+    NameCharacters = -3,  // the file name holds a comma, CR, LF, '\\' or '/', or is "." or ".."
     NameTooLong = -4,     // the file name is longer than a project list holds
 };
 

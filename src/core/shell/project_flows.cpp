@@ -1,10 +1,12 @@
 #include "core/shell/project_flows.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "core/base/captions.h"
+#include "core/model/listed_file.h"
 #include "core/model/motion_file.h"
 #include "core/model/pose_file.h"
 #include "core/model/project_file.h"
@@ -214,7 +216,8 @@ ProjectOpenResult LoadProject(const fs::path& projectFile) {
     // Poses.
     const fs::path initPose = o.project.PoseFolder() / kInitPoseFileName;
     if (const tagFILELISTDATA* first = o.project.PoseList.Get(0)) {
-        if (LoadPose(o.project.PoseFolder() / first->Name, o.poses[0]) != PoseStatus::Ok) {
+        const std::optional<fs::path> path = ListedFilePath(o.project.PoseFolder(), first->Name);
+        if (!path || LoadPose(*path, o.poses[0]) != PoseStatus::Ok) {
             result.status = ProjectFlowStatus::LoadPoseFailed;
             return result;
         }
@@ -227,14 +230,16 @@ ProjectOpenResult LoadProject(const fs::path& projectFile) {
 
     // The first motion and scenario.
     if (const tagFILELISTDATA* first = o.project.MotionList.Get(0)) {
-        if (LoadMotion(o.project.MotionFolder() / first->Name, o.motion) != MotionFileStatus::Ok) {
+        const std::optional<fs::path> path = ListedFilePath(o.project.MotionFolder(), first->Name);
+        if (!path || LoadMotion(*path, o.motion) != MotionFileStatus::Ok) {
             result.status = ProjectFlowStatus::LoadMotionFailed;
             return result;
         }
     }
     if (const tagFILELISTDATA* first = o.project.ScenarioList.Get(0)) {
-        if (LoadScenario(o.project.ScenarioFolder() / first->Name, o.scenario) !=
-            ScenarioFileStatus::Ok) {
+        const std::optional<fs::path> path =
+            ListedFilePath(o.project.ScenarioFolder(), first->Name);
+        if (!path || LoadScenario(*path, o.scenario) != ScenarioFileStatus::Ok) {
             result.status = ProjectFlowStatus::LoadScenarioFailed;
             return result;
         }
@@ -390,20 +395,23 @@ TreeOpenResult OpenTreeItem(const CProjectData& project, MainState& state, const
         return result;
     }
 
+    // A name that is not a plain file name counts as a file that cannot be found.
     bool loaded = false;
+    std::optional<fs::path> path;
     switch (item.category) {
         case FileCategory::Pose:
-            loaded = LoadPose(project.PoseFolder() / item.text, result.pose) == PoseStatus::Ok;
+            path = ListedFilePath(project.PoseFolder(), item.text);
+            loaded = path && LoadPose(*path, result.pose) == PoseStatus::Ok;
             result.status = loaded ? ProjectFlowStatus::Ok : ProjectFlowStatus::LoadPoseFailed;
             break;
         case FileCategory::Motion:
-            loaded = LoadMotion(project.MotionFolder() / item.text, result.motion) ==
-                     MotionFileStatus::Ok;
+            path = ListedFilePath(project.MotionFolder(), item.text);
+            loaded = path && LoadMotion(*path, result.motion) == MotionFileStatus::Ok;
             result.status = loaded ? ProjectFlowStatus::Ok : ProjectFlowStatus::LoadMotionFailed;
             break;
         case FileCategory::Scenario:
-            loaded = LoadScenario(project.ScenarioFolder() / item.text, result.scenario) ==
-                     ScenarioFileStatus::Ok;
+            path = ListedFilePath(project.ScenarioFolder(), item.text);
+            loaded = path && LoadScenario(*path, result.scenario) == ScenarioFileStatus::Ok;
             result.status = loaded ? ProjectFlowStatus::Ok : ProjectFlowStatus::LoadScenarioFailed;
             break;
     }

@@ -156,6 +156,11 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             &PoseEditorPane::SetMultipleServoSelection);
     connect(m_poseEditor, &PoseEditorPane::ServoRowsSelected, m_motionEditor->CurveStrip(),
             &ServoCurveStrip::SetServoRows);
+    // The robot went away during a procedure or a send: the session has closed the port.
+    connect(&m_session, &RobotSession::RobotLost, this, [this] {
+        m_state.SetConnected(false);
+        ApplyEnabling();
+    });
 
     const CommandServices services = Services();
     m_capture = std::make_unique<CaptureCommands>(

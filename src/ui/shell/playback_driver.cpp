@@ -28,6 +28,7 @@ PlaybackDriver::PlaybackDriver(const MainState& state, RobotSession& session, Me
     connect(&m_motionTimer, &QTimer::timeout, this, &PlaybackDriver::OnMotionTimer);
     connect(&m_scenarioTimer, &QTimer::timeout, this, &PlaybackDriver::OnScenarioTimer);
     connect(&m_session, &RobotSession::ProcedureStarted, this, &PlaybackDriver::PauseForProcedure);
+    connect(&m_session, &RobotSession::RobotLost, this, &PlaybackDriver::StopRobotOutput);
     connect(&m_session, &RobotSession::ProcedureFinished, this,
             &PlaybackDriver::ResumeAfterProcedure);
 }
@@ -359,6 +360,12 @@ void PlaybackDriver::PauseForProcedure() {
         m_scenarioTimer.stop();
         m_scenarioPaused = true;
     }
+}
+
+void PlaybackDriver::StopRobotOutput() {
+    // The robot went away: the players go on on the screen only.
+    m_motionRequests.robotOutput = false;
+    m_scenarioRequests.robotOutput = false;
 }
 
 void PlaybackDriver::ResumeAfterProcedure() {

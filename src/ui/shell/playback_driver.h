@@ -130,6 +130,7 @@ private:
 
     void PauseForProcedure();
     void ResumeAfterProcedure();
+    void StopRobotOutput();
 
     const MainState& m_state;
     RobotSession& m_session;

@@ -88,7 +88,10 @@ bool PoseEditorCommands::SendCommands(const std::vector<ServoCommand>& commands)
     const bool ran = m_c.services.session->SendNow(
         [&](const RobotLink& link) { sent = SendServoCommands(link, commands, reporter); });
     if (!ran || !sent) {
-        m_c.services.messages->Show(kMsgServoTransferFailed);
+        // The failure the send reported (the robot lost), or the transfer failure.
+        m_c.services.messages->Show(reporter.Messages().empty()
+                                        ? kMsgServoTransferFailed
+                                        : reporter.Messages().front().number);
     }
     return ran && sent;
 }

@@ -113,7 +113,9 @@ public:
 
     std::vector<LinkMessage> TakeMessages() {
         std::lock_guard lock(m_mutex);
-        return std::move(m_messages);
+        std::vector<LinkMessage> messages = CollapseRepeatedMessages(m_messages);
+        m_messages.clear();
+        return messages;
     }
 
 private:
@@ -157,6 +159,7 @@ std::optional<std::vector<LinkMessage>> RobotSession::Run(const ProcedureView& v
         QCoreApplication::sendPostedEvents(this);
     }
     m_busy = false;
+    CloseIfLost();
     emit ProcedureFinished();
     return reporter.TakeMessages();
 }
@@ -229,7 +232,15 @@ bool RobotSession::SendNow(const std::function<void(const RobotLink& link)>& sen
     }
     const RobotLink link(m_port.get(), m_reverse);
     send(link);
+    CloseIfLost();
     return true;
+}
+
+void RobotSession::CloseIfLost() {
+    if (PortLost(m_port.get())) {
+        CloseRobotPort(m_port);
+        emit RobotLost();
+    }
 }
 
 }  // namespace zqx

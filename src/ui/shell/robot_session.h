@@ -19,6 +19,12 @@
 // a send is refused and sends nothing, so its frames never interleave with a procedure's
 // exchange; ProcedureStarted() and ProcedureFinished() let the players pause and resume their
 // timers.
+//
+// A serial device that goes away (PortLost: the adapter pulled, the line hung up) is noticed
+// after every procedure and every send: the session closes the port and emits RobotLost(), so
+// the window leaves the connected state and the players stop their robot output. The procedure
+// or send that met it has reported it (message 65 or 113) among its messages. The messages of a
+// procedure come back with repeated ones collapsed (CollapseRepeatedMessages).
 
 #include <QObject>
 #include <QThreadPool>
@@ -105,9 +111,14 @@ public:
 signals:
     void ProcedureStarted();
     void ProcedureFinished();
+    // The robot port went away and has been closed: the editor is no longer connected.
+    void RobotLost();
 
 private:
     class Reporter;
+
+    // Closes a port that went away and emits RobotLost().
+    void CloseIfLost();
 
     QThreadPool m_pool;
     std::unique_ptr<SerialPort> m_port;

@@ -120,6 +120,21 @@ TEST(ImageCommand, BuildFailureExitsWithItsResult) {
     EXPECT_NE(pose.err.find("bow.pos"), std::string::npos);
 }
 
+// The fixture's project names a pose outside its folder ("../../outside/secret.pos", which is
+// there): the image is not built from it; the pose is a file that cannot be found, named.
+TEST(ImageCommand, APoseNamedOutsideTheProjectIsNotRead) {
+    ScratchDir scratch;
+    const fs::path hex = scratch.Path() / "out.hex";
+    const test::RunResult r = RunTool(
+        {"--lang", "en", "image", (fs::path(ZQX_FIXTURES_DIR) / "model/lying/project").string(),
+         "--hex", hex.string()});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("Loading Pose Data failed."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"../../outside/secret.pos\" cannot be found"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(hex));
+}
+
 // `transfer` with a stand-in programmer in a program folder of its own.
 class TransferCommand : public testing::Test {
 protected:

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/link/procedure_support.h"
 #include "cli/run_tool.h"
+#include "core/base/language.h"
+#include "core/base/message_numbers.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 
@@ -98,6 +102,32 @@ TEST(RobotProcedures, ConnectReportsMissingServosAndAWrongBoard) {
     const auto noPort = RunTool({"robot", "--port", "/nonexistent/tty", "connect", kSmall});
     EXPECT_EQ(noPort.status, 5);
     EXPECT_EQ(RunTool({"robot", "--port", "/dev/null", "connect"}).status, 64);
+}
+
+// A run of the same message is printed once with its count when the run ends; the progress
+// lines in between go out as they come.
+TEST(PrintingReporterTest, ARunOfTheSameMessageIsPrintedOnceWithItsCount) {
+    SetUILanguage(Language::English);
+    std::ostringstream out;
+    {
+        PrintingReporter reporter(out);
+        for (int k = 1; k <= 17; ++k) {
+            reporter.Progress(40 + k);
+            reporter.Message({kMsgServoTransferFailed, {}});
+        }
+        reporter.Message({kMsgServosUnconnected, "( 3 )"});
+        reporter.Progress(0);
+        reporter.Message({kMsgConnectFailed, {}});
+    }
+    const std::string text = out.str();
+    const std::string collapsed = "message 68: Transfering the Servo Data failed. (\u00d717)\n";
+    ASSERT_NE(text.find(collapsed), std::string::npos) << text;
+    EXPECT_EQ(text.find("message 68"), text.rfind("message 68")) << text;
+    EXPECT_LT(text.find("progress 57%"), text.find(collapsed));
+    EXPECT_LT(text.find(collapsed), text.find("message 78: Some Servos are unconnected.( 3 )\n"));
+    EXPECT_LT(text.find("message 78"), text.find("progress 0%"));
+    // The last message goes out when the reporter does.
+    EXPECT_NE(text.find("message 65: Connecting to the robot failed.\n"), std::string::npos);
 }
 
 }  // namespace

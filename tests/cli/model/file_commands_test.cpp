@@ -172,6 +172,21 @@ TEST(FileCommandsTest, CheckProjectReportsBrokenFilesAndDanglingReferences) {
     EXPECT_EQ(RunTool({"check", "--project", (dir.Path() / "nothing").string()}).status, 1);
 }
 
+// The fixture's project lists a pose, a motion and a scenario by paths that leave its folder, to
+// files that are there: none is read, each is reported as a file that cannot be found.
+TEST(FileCommandsTest, CheckProjectReadsNothingOutsideTheProjectFolder) {
+    const test::RunResult r =
+        RunTool({"check", "--project", std::string(ZQX_FIXTURES_DIR) + "/model/lying/project"});
+    EXPECT_EQ(r.status, 1);
+    for (const char* name : {"pose file \"../../outside/secret.pos\" cannot be found",
+                             "motion file \"../../outside/secret.mtn\" cannot be found",
+                             "scenario file \"../../outside/secret.sce\" cannot be found"}) {
+        EXPECT_NE(r.out.find(name), std::string::npos) << name << "\n" << r.out;
+    }
+    EXPECT_NE(r.out.find("1 poses, 1 motions, 0 scenarios read, 3 problem(s)"), std::string::npos)
+        << r.out;
+}
+
 TEST(FileCommandsTest, DataFilesGiveTheirReadersOwnStatus) {
     ScratchDir dir;
     const std::string pose = ReadBytes(kDemo + "/Pose/stand.pos");

@@ -31,8 +31,8 @@ TEST(UITextTest, TableHoldsEveryNumberOnceInBothLanguages) {
         EXPECT_FALSE(row.japanese.empty()) << row.number;
         EXPECT_FALSE(row.english.empty()) << row.number;
     }
-    EXPECT_EQ(UITextTable().size(), 113u);
-    for (int n = 0; n <= 112; ++n) {
+    EXPECT_EQ(UITextTable().size(), static_cast<std::size_t>(kUITextCount));
+    for (int n = 0; n < kUITextCount; ++n) {
         EXPECT_TRUE(numbers.contains(n)) << n;
         EXPECT_TRUE(FindUIText(n, Language::Japanese).has_value()) << n;
         EXPECT_TRUE(FindUIText(n, Language::English).has_value()) << n;
@@ -137,7 +137,7 @@ TEST(UITextTest, BothColumnsCarryTheSamePlaceholdersInOrder) {
             ++rowsWithPlaceholders;
         }
     }
-    EXPECT_EQ(rowsWithPlaceholders, 16);
+    EXPECT_EQ(rowsWithPlaceholders, 17);  // 16 of the program's texts and the repeat count
 }
 
 TEST(UITextTest, BothColumnsCarryTheSameLineBreaks) {
@@ -151,11 +151,11 @@ TEST(UITextTest, BothColumnsCarryTheSameLineBreaks) {
 }
 
 TEST(UITextTest, MissGivesNotFoundText) {
-    EXPECT_EQ(GetUIText(113, Language::English), "ID:113 not found");
+    EXPECT_EQ(GetUIText(kUITextCount, Language::English), "ID:115 not found");
     EXPECT_EQ(GetUIText(-1, Language::English), "ID:-1 not found");
-    EXPECT_EQ(GetUIText(113, Language::Japanese), "ID:113 not found");
+    EXPECT_EQ(GetUIText(kUITextCount, Language::Japanese), "ID:115 not found");
     EXPECT_EQ(GetUIText(-2147483647 - 1, Language::English), "ID:-2147483648 not found");
-    EXPECT_FALSE(FindUIText(113, Language::English).has_value());
+    EXPECT_FALSE(FindUIText(kUITextCount, Language::English).has_value());
     // Returned by value: a second miss does not change the first result.
     const std::string first = GetUIText(200, Language::English);
     const std::string second = GetUIText(300, Language::English);
@@ -171,7 +171,7 @@ TEST(UITextTest, CurrentLanguageFollowsTheFlag) {
     SetUILanguage(Language::English);
     EXPECT_EQ(GetUIText(107), "NONE");
     EXPECT_EQ(FormatUIText(110, {3}), "Gyro 3");
-    EXPECT_EQ(GetUIText(113), "ID:113 not found");
+    EXPECT_EQ(GetUIText(kUITextCount), "ID:115 not found");
 }
 
 TEST(FormatTextTest, Cases) {
@@ -247,7 +247,7 @@ TEST(FormatTextTest, TableRowsFormat) {
               "A servo(ID:17) in unavailable range is detected.\nThe angle of this servo will not "
               "be updated.");
     EXPECT_EQ(FormatUIText(0, Language::English, {}), "ZaziraDavaro ZQX70");
-    EXPECT_EQ(FormatUIText(113, Language::English, {5}), "ID:113 not found");
+    EXPECT_EQ(FormatUIText(kUITextCount, Language::English, {5}), "ID:115 not found");
 }
 
 TEST(FormatTextTest, ListPlaceholders) {

@@ -210,6 +210,12 @@ TEST_F(PlaybackSendsTest, SendingAndItsFailures) {
         EXPECT_EQ(port.Writes().back().bytes, expectedPort.Writes().back().bytes) << c.what;
     }
 
+    // A device that goes away in the middle of the tick fails every kind alike: one message
+    // says the robot was lost, not one per kind.
+    ScriptedPort lostPort;
+    lostPort.LoseAtWrite(3);
+    EXPECT_EQ(SendPlayback(RobotLink(&lostPort, clock), sends), std::vector<int>{kMsgRobotLost});
+
     const std::vector<int> all = {kMsgServoTransferFailed, kMsgLedFailed, kMsgBuzzerFailed};
     EXPECT_EQ(SendPlayback(RobotLink(nullptr, clock), sends), all);
     EXPECT_TRUE(SendPlayback(RobotLink(nullptr, clock), PlaybackSends{}).empty());

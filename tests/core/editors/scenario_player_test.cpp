@@ -196,10 +196,16 @@ TEST_F(ScenarioPlayerFixture, FailuresOfTheEntrysFiles) {
     };
     m_motions.Put("empty.mtn", CMotionData());
     m_motions.Put("lost.mtn", MakeMotion({{0, "low.pos"}, {3, "lost.pos"}}));
+    // Names that leave the project folder are files that cannot be found, even where a file of
+    // that name exists ("rise.mtn", "high.pos" are there): the reader is never asked for them.
+    m_motions.Put("sneaky.mtn", MakeMotion({{0, "low.pos"}, {3, "../../outside/high.pos"}}));
     const Case cases[] = {
         {"missing motion", "none.mtn", kMotionUnreadable},
         {"motion without keyframes", "empty.mtn", kMotionUnreadable},
         {"motion with a missing pose", "lost.mtn", kPoseUnreadable},
+        {"motion outside the project", "../../outside/rise.mtn", kMotionUnreadable},
+        {"motion by an absolute path", "/outside/rise.mtn", kMotionUnreadable},
+        {"pose outside the project", "sneaky.mtn", kPoseUnreadable},
     };
     for (const Case& c : cases) {
         CScenarioData scenario;
@@ -210,6 +216,11 @@ TEST_F(ScenarioPlayerFixture, FailuresOfTheEntrysFiles) {
         EXPECT_EQ(player.Seek(2), c.step) << c.what;
         EXPECT_EQ(player.Interpolate(m_servos), kMotionUnreadable) << c.what;
         EXPECT_EQ(Servo1(), 990) << c.what;
+    }
+    for (const auto* reads : {&m_motions.Reads(), &m_poses.Reads()}) {
+        for (const std::filesystem::path& path : *reads) {
+            EXPECT_EQ(path.parent_path().parent_path(), std::filesystem::path("proj")) << path;
+        }
     }
 }
 

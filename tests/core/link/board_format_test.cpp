@@ -373,6 +373,39 @@ TEST(RunFormatTest, RefusedWriteEndsTheFormatWithMessage56) {
     }
 }
 
+// A device that goes away ends the format where it is with message 113 once, whatever the step;
+// a board that is there but does not answer keeps its own messages (78, 56).
+TEST(RunFormatTest, DeviceThatGoesAwayEndsTheFormatWithOneMessage) {
+    struct Case {
+        const char* where;
+        int lostAtWrite;  // 1-based
+        bool headerWritten;
+    };
+    // Writes: servo 1's read (two writes for each of two reads), servo 3's read, the header,
+    // the 18 blocks, resume, attention, pings.
+    const Case cases[] = {
+        {"step 1, first read", 1, false},
+        {"header", 9, false},
+        {"step 2, tenth block", 19, true},
+        {"resume", 28, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        FormatRig rig;
+        rig.port.LoseAtWrite(c.lostAtWrite);
+
+        const FormatResult r = rig.Run();
+
+        EXPECT_EQ(r.status, FormatStatus::DeviceLost);
+        EXPECT_EQ(r.headerWritten, c.headerWritten);
+        EXPECT_FALSE(r.boardAnswered);
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgRobotLost});
+        EXPECT_EQ(rig.reporter.Statuses().back(), "Format Error!!");
+        EXPECT_EQ(rig.reporter.ProgressValues().back(), 0);
+        EXPECT_LE(rig.port.Writes().size(), static_cast<std::size_t>(c.lostAtWrite) + 1);
+    }
+}
+
 TEST(RunFormatTest, BoardThatStaysSilentAfterwardsIsPingedThirteenTimes) {
     FormatRig rig;
     rig.board.answerPings = false;

@@ -215,6 +215,82 @@ TEST(ConnectSequenceTest, BoardThatNeverAnswersIsGivenUpAfterThirteenRetries) {
     EXPECT_EQ(rig.reporter.ProgressValues(), (std::vector<int>{10, 20, 30, 0}));
 }
 
+// The write number (1-based) of the `nth` write that starts with `lead` in a whole connect.
+int NthWriteWithLead(const ScriptedPort& port, char lead, int nth) {
+    int seen = 0;
+    for (std::size_t k = 0; k < port.Writes().size(); ++k) {
+        const Bytes& block = port.Writes()[k].bytes;
+        if (!block.empty() && block[0] == static_cast<std::uint8_t>(lead) && ++seen == nth) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return -1;
+}
+
+// A device that goes away (an adapter pulled) ends the connect at the step it is in, with one
+// message 65, no port and nothing for the servo table: the sequence does not go on through the
+// remaining servos as it does for servos that merely do not answer.
+TEST(ConnectSequenceTest, DeviceThatGoesAwayEndsTheConnectWithOneMessage) {
+    struct Case {
+        const char* where;
+        char lead;  // the device goes at the nth write with this lead
+        int nth;
+    };
+    const Case cases[] = {
+        {"first ping", 'A', 1},
+        {"information read", 'I', 1},
+        {"torque of the second servo", 'S', 2},
+        {"trim reload", 'F', 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Rig whole;
+        Rig rig;
+        for (Rig* r : {&whole, &rig}) {
+            for (int id = 1; id <= 17; ++id) {
+                r->servos.Append(Row(id, kReadBackType));
+                r->board.servos[id] = FakeServo(10, 90, 15, 40, 41);
+            }
+        }
+        ASSERT_EQ(whole.Run().status, ConnectStatus::Connected);
+        const int lostAt = NthWriteWithLead(whole.port, c.lead, c.nth);
+        ASSERT_GT(lostAt, 0);
+        rig.port.LoseAtWrite(lostAt);
+
+        const ConnectResult r = rig.Run();
+
+        EXPECT_EQ(r.status, ConnectStatus::DeviceLost);
+        EXPECT_FALSE(r.Connected());
+        EXPECT_EQ(r.port, nullptr);
+        EXPECT_FALSE(rig.lender.IsOpen());
+        EXPECT_TRUE(r.servoValues.empty());
+        EXPECT_FALSE(r.trims.has_value());
+        EXPECT_EQ(rig.reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
+        EXPECT_EQ(rig.reporter.ProgressValues().back(), 0);
+        // Nothing is tried after the write that failed (a relay frame's second half aside), and
+        // no 10 s wake-up wait is spent on a port that is gone.
+        EXPECT_LE(rig.port.Writes().size(), static_cast<std::size_t>(lostAt) + 1);
+        EXPECT_LT(rig.clock.NowMs(), 10000u + whole.clock.NowMs());
+    }
+}
+
+TEST(DataTransferTest, ReconnectOnADeviceThatIsGoneKeepsNoPort) {
+    ManualClock clock;
+    ScriptedPort port(&clock);
+    FakeBoard board(port, clock);
+    PortLender lender(port);
+    RecordingReporter reporter;
+    port.LoseAtWrite(1);
+
+    const ReconnectResult r = Reconnect(lender.Opener(), reporter, clock);
+
+    EXPECT_EQ(r.port, nullptr);
+    EXPECT_FALSE(r.answered);
+    EXPECT_FALSE(lender.IsOpen());
+    EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
+    EXPECT_EQ(port.Writes().size(), 1u);  // the attention byte, then no ping
+}
+
 TEST(ConnectSequenceTest, PortThatDoesNotOpenIsReported) {
     Rig rig;
     rig.lender.failOpen = true;

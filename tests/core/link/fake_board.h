@@ -361,6 +361,7 @@ private:
             return m_port.ReadQueued(dest, count);
         }
         void WaitReadable(int timeoutMs) override { m_port.WaitReadable(timeoutMs); }
+        bool Lost() const override { return m_port.Lost(); }
 
     private:
         ScriptedPort& m_port;

@@ -529,6 +529,47 @@ TEST_F(FlashImageTest, CapacitiesAreRefusedWithAClearMessage) {
 
 // The shipped demo: 20 servos, 22 slots; greet, bow and squat in slots 0..2 and the scenario
 // "show" playing them in that order.
+// The fixture's project names files outside its folder ("../../outside/secret.*", files that are
+// there and readable) in a motion, a motion slot and a scenario slot: the build reads none of
+// them and fails on the first, as for a file that cannot be found, naming it.
+TEST_F(FlashImageTest, NamesThatLeaveTheProjectFolderAreFilesThatCannotBeFound) {
+    const fs::path lying = fs::path(ZQX_FIXTURES_DIR) / "model" / "lying";
+    struct Case {
+        const char* what;
+        const char* motionSlot0;    // nothing: as the project lists it ("" unused)
+        const char* scenarioSlot0;  // nothing: unused
+        FlashImageStatus status;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"pose named by a motion", nullptr, nullptr, FlashImageStatus::PoseLoadFailed,
+         "../../outside/secret.pos"},
+        {"motion slot", "../../outside/secret.mtn", nullptr, FlashImageStatus::MotionLoadFailed,
+         "../../outside/secret.mtn"},
+        {"scenario slot", "", "../../outside/secret.sce", FlashImageStatus::ScenarioLoadFailed,
+         "../../outside/secret.sce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded = LoadProject(lying / "project" / "lying.prj");
+        if (c.motionSlot0 != nullptr) {
+            loaded.slots.Motions[0].Name = c.motionSlot0;
+            loaded.slots.Motions[1].Name.clear();
+        }
+        if (c.scenarioSlot0 != nullptr) {
+            loaded.slots.Scenarios[0].Name = c.scenarioSlot0;
+        } else {
+            loaded.slots.Scenarios[0].Name.clear();
+        }
+        const FlashImageResult r = Build(loaded);
+        EXPECT_EQ(r.status, c.status) << r.detail;
+        EXPECT_NE(r.detail.find(std::string("\"") + c.name + "\" cannot be found"),
+                  std::string::npos)
+            << r.detail;
+        EXPECT_TRUE(r.image.empty());
+    }
+}
+
 TEST_F(FlashImageTest, DemoProjectBuilds) {
     const Loaded loaded = LoadProject(kDemo / "demo.prj");
     const FlashImageResult r = Build(loaded);

@@ -204,12 +204,40 @@ TEST(PosixSerialPort, WaitReadableReturnsEarlyOnlyWhenInputIsThere) {
     EXPECT_EQ(port->ReadQueued(&byte, 1), 1);
     EXPECT_EQ(byte, 0x42);
 
-    // The other side hangs up: the line reports that at once, and still the wait is kept.
+    // A quiet line that is still there is not lost.
+    EXPECT_FALSE(port->Lost());
+
+    // The other side hangs up (a simulator stopped, an adapter pulled): the port is lost from
+    // the first wait on, which then returns at once, and nothing more is written.
     pty.CloseMaster();
     start = std::chrono::steady_clock::now();
-    port->WaitReadable(60);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    port->WaitReadable(2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(port->Lost());
     EXPECT_EQ(port->QueuedCount(), 0);
+    const std::uint8_t ping[] = {'A', 0x00};
+    EXPECT_EQ(port->Write(ping, 2), 0);
+}
+
+TEST(RobotPortOnPty, AReadStopsAtAHangUpInsteadOfItsDeadline) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    const auto port = OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(port, nullptr);
+    std::thread board([&pty] {
+        pty.Send({0x07});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pty.CloseMaster();
+    });
+    std::uint8_t answer[4] = {};
+    const auto start = std::chrono::steady_clock::now();
+    // The byte sent before the hang-up is read; the rest never comes, and the read knows it.
+    EXPECT_EQ(ReadPort(port.get(), answer, 4, 5000), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    board.join();
+    EXPECT_EQ(answer[0], 0x07);
+    EXPECT_TRUE(PortLost(port.get()));
+    EXPECT_FALSE(PortLost(nullptr));
 }
 
 TEST(RobotPortOnPty, OpensByMappedNameDrainsStaleInputAndReads) {

@@ -261,6 +261,12 @@ TEST(ItemSaveFlowTest, NamesTheListsCannotHoldAreRefusedBeforeAnythingIsWritten)
     }
     // The longest name a list holds is taken.
     EXPECT_EQ(CheckItemFileName(std::string(251, 'x') + ".pos"), ItemSaveStatus::Ok);
+    // A listed name is a plain file name (IsPlainFileName): no folder of its own, and not the
+    // folder itself or its parent.
+    for (const char* name : {"..", ".", "../x.pos", "/tmp/x.pos", "a/b.pos"}) {
+        EXPECT_EQ(CheckItemFileName(name), ItemSaveStatus::NameCharacters) << name;
+    }
+    EXPECT_EQ(CheckItemFileName("..x.pos"), ItemSaveStatus::Ok);
     EXPECT_EQ(ItemSaveRefusalCaption(ItemSaveStatus::SavePoseFailed), 0);
     // Both refusals say what is wrong, in both languages.
     for (const Language language : {Language::English, Language::Japanese}) {

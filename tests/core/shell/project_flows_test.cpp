@@ -402,6 +402,35 @@ TEST(FileTreeTest, DeleteFilenameRemovesTheEntryOfTheSelectedCategory) {
     EXPECT_FALSE(DeleteFilename(project, state, tree.branches[1].names[0]));
 }
 
+// The fixture's project lists files outside its folder ("../../outside/secret.*", which are
+// there): Load Project fails at its first scenario as at a file that cannot be found, and a
+// double click on such a name reads nothing.
+TEST(FileTreeTest, NamesThatLeaveTheProjectFolderAreFilesThatCannotBeFound) {
+    const fs::path lying = fs::path(ZQX_FIXTURES_DIR) / "model" / "lying" / "project";
+    EXPECT_EQ(LoadProject(lying / "lying.prj").status, ProjectFlowStatus::LoadScenarioFailed);
+
+    CProjectData project;
+    project.SetProjectFolder(lying);
+    struct Case {
+        FileCategory category;
+        const char* name;
+        ProjectFlowStatus status;
+    };
+    const Case cases[] = {
+        {FileCategory::Pose, "../../outside/secret.pos", ProjectFlowStatus::LoadPoseFailed},
+        {FileCategory::Motion, "../../outside/secret.mtn", ProjectFlowStatus::LoadMotionFailed},
+        {FileCategory::Scenario, "../../outside/secret.sce", ProjectFlowStatus::LoadScenarioFailed},
+        {FileCategory::Pose, "init0000.pos", ProjectFlowStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        MainState state;
+        state.InstallProject();
+        ScriptedQuestions yes({Answer::Yes});
+        const FileTreeItem item{FileTreeItemKind::Name, c.category, c.name, 0};
+        EXPECT_EQ(OpenTreeItem(project, state, item, yes).status, c.status) << c.name;
+    }
+}
+
 TEST(FileTreeTest, DoubleClickLoadsAfterTheQuestionAndClearsTheMark) {
     test::ScratchDir scratch;
     const fs::path file = WriteProjectFile(scratch.Path() / "proj", {}, {}, {});
