@@ -79,8 +79,10 @@ bool Start(UiFixture& f, bool motions = true) {
         return false;
     }
     const PlaybackDriver& playback = MainWindowProbe::Playback(*f.window);
-    QTest::qWaitFor(
-        [&] { return !playback.MotionTimerActive() && !playback.ScenarioTimerActive(); });
+    if (!QTest::qWaitFor(
+            [&] { return !playback.MotionTimerActive() && !playback.ScenarioTimerActive(); })) {
+        return false;
+    }
     f.messages.Clear();
     return true;
 }
