@@ -156,6 +156,69 @@ std::filesystem::path ProgramPath(std::string_view subFolder, std::string_view f
     return AppendWindowsPath(AppendWindowsPath(ProgramFolder(), subFolder), fileName);
 }
 
+namespace {
+
+std::filesystem::path HomeFolder(const EnvironmentLookup& env) {
+    if (const std::optional<std::string> h = NonEmpty(env, "HOME")) {
+        return *h;
+    }
+    return ".";
+}
+
+// $name when it is an absolute path, else HOME / fallback.
+std::filesystem::path XdgFolder(const EnvironmentLookup& env, const std::string& name,
+                                const std::filesystem::path& fallback) {
+    if (const std::optional<std::string> v = NonEmpty(env, name); v && v->front() == '/') {
+        return *v;
+    }
+    return HomeFolder(env) / fallback;
+}
+
+}  // namespace
+
+std::filesystem::path InstalledShareFolder(const std::filesystem::path& executableFolder) {
+    return executableFolder.parent_path() / "share" / std::string(kInstalledFolderName);
+}
+
+FileFolders DecideFileFolders(const std::filesystem::path& executableFolder, bool installed,
+                              const EnvironmentLookup& env) {
+    if (!installed) {
+        return {executableFolder, executableFolder, executableFolder, executableFolder};
+    }
+    const std::string name(kInstalledFolderName);
+    const std::filesystem::path share = InstalledShareFolder(executableFolder);
+    return {XdgFolder(env, "XDG_CONFIG_HOME", ".config") / name, share, share,
+            XdgFolder(env, "XDG_DATA_HOME", std::filesystem::path(".local") / "share") / name};
+}
+
+bool IsInstalledLayout(const std::filesystem::path& executableFolder) {
+    std::error_code ec;
+    return executableFolder.filename() == "bin" &&
+           std::filesystem::is_directory(InstalledShareFolder(executableFolder), ec);
+}
+
+FileFolders ProgramFileFolders() {
+    {
+        std::lock_guard<std::mutex> lock(FolderMutex());
+        if (!FolderOverride().empty()) {
+            const std::filesystem::path folder = FolderOverride();
+            return DecideFileFolders(folder, false, ProcessEnvironment());
+        }
+    }
+    const std::filesystem::path folder = ExecutableFolder();
+    return DecideFileFolders(folder, IsInstalledLayout(folder), ProcessEnvironment());
+}
+
+std::filesystem::path ReadOnlyDataPath(std::string_view subFolder, std::string_view fileName) {
+    return AppendWindowsPath(AppendWindowsPath(ProgramFileFolders().readOnlyData, subFolder),
+                             fileName);
+}
+
+std::filesystem::path WritableDataPath(std::string_view subFolder, std::string_view fileName) {
+    return AppendWindowsPath(AppendWindowsPath(ProgramFileFolders().writableData, subFolder),
+                             fileName);
+}
+
 std::filesystem::path DocumentsFolder(const EnvironmentLookup& env) {
     std::filesystem::path home;
     if (const std::optional<std::string> h = NonEmpty(env, "HOME")) {

@@ -248,7 +248,7 @@ TransferOutcome TransferImage(std::span<const std::uint8_t> image, std::string_v
     };
 
     stage(TransferStage::WritingHex);
-    outcome.hexPath = AppendWindowsPath(settings.programFolder,
+    outcome.hexPath = AppendWindowsPath(settings.dataFolder,
                                         std::string(kHexSubFolder) + std::string(kHexFileName));
     std::error_code ec;
     fs::create_directories(outcome.hexPath.parent_path(), ec);
@@ -278,7 +278,7 @@ TransferOutcome TransferImage(std::span<const std::uint8_t> image, std::string_v
         FindProgrammer(settings.programFolder, settings.environment).value_or(fs::path());
     outcome.command.arguments =
         ProgrammerArguments(settings.programmerOptions, kHexArgumentPath, outcome.portDevice);
-    outcome.command.workingFolder = settings.programFolder;
+    outcome.command.workingFolder = settings.dataFolder;
     outcome.run = RunProgrammer(outcome.command);
     switch (outcome.run.status) {
         case ProgrammerStatus::Ok:

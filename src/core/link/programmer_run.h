@@ -95,7 +95,9 @@ enum class TransferStatus : int {
 enum class TransferStage : int { WritingHex = 0, Settling = 1, Programming = 2 };
 
 struct TransferSettings {
-    std::filesystem::path programFolder = ProgramFolder();
+    std::filesystem::path programFolder = ProgramFolder();  // where a shipped programmer is
+    // Base of the HEX file's "Data\System\"; the programmer runs in this folder.
+    std::filesystem::path dataFolder = ProgramFileFolders().writableData;
     std::string programmerOptions{kDefaultProgrammerOptionText};  // settings key AVRDUDE
     PortNameMap ports;                                            // settings section [PORTS]
     EnvironmentLookup environment = ProcessEnvironment();         // PATH for the programmer

@@ -140,7 +140,17 @@ InitStatus FromFileStatus(IniStatus status) {
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
-    return ProgramPath("", CInitData::kFileName);
+    const FileFolders folders = ProgramFileFolders();
+    const std::string name(CInitData::kFileName);
+    const std::filesystem::path path = folders.settings / name;
+    if (folders.settings != folders.shippedSettings) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            std::filesystem::create_directories(folders.settings, ec);
+            std::filesystem::copy_file(folders.shippedSettings / name, path, ec);
+        }
+    }
+    return path;
 }
 
 std::string_view InitStatusText(InitStatus status) {

@@ -187,7 +187,10 @@ private:
     bool m_loaded = false;
 };
 
-// The program's settings file: CInitData::kFileName in the program folder (ProgramFolder()).
+// The program's settings file: CInitData::kFileName in the settings folder of
+// ProgramFileFolders(). When that is not the folder of the shipped file (an installed program)
+// and the file is missing there, the shipped one is copied into it first (creating the folder);
+// when that copy fails the path is returned all the same and reading it reports the problem.
 std::filesystem::path SettingsFilePath();
 
 }  // namespace zqx

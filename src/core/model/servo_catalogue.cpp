@@ -367,7 +367,7 @@ bool ServoCatalogue::Append(ServoTypeEntry entry) {
 }
 
 std::filesystem::path ServoCatalogueFolder() {
-    return ProgramPath("Data\\Servo\\", "");
+    return ReadOnlyDataPath("Data\\Servo\\", "");
 }
 
 bool ApplyServoType(CServoParamData& row, const ServoCatalogue& catalogue) {

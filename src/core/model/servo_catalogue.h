@@ -118,7 +118,7 @@ private:
     std::vector<ServoTypeEntry> m_entries;
 };
 
-// The catalogue folder inside the program folder ("Data/Servo").
+// The catalogue folder of the program's read-only data ("Data/Servo", see ReadOnlyDataPath).
 std::filesystem::path ServoCatalogueFolder();
 
 // Copies the type values of the first catalogue entry whose code equals row.Type into the row:

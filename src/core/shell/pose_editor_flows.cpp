@@ -12,7 +12,7 @@
 namespace zqx {
 
 std::filesystem::path TempPosePath() {
-    return ProgramPath(kSystemSubFolder, kTempPoseFileName);
+    return WritableDataPath(kSystemSubFolder, kTempPoseFileName);
 }
 
 PoseFileRead ReadEditorPose(const std::filesystem::path& path) {

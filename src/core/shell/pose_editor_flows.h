@@ -19,7 +19,7 @@ namespace zqx {
 // The temporary pose's file name in the program folder's system folder (kSystemSubFolder).
 inline constexpr std::string_view kTempPoseFileName = "temp0000.pos";
 
-// ProgramFolder() / Data / System / temp0000.pos.
+// <written data folder> / Data / System / temp0000.pos (see WritableDataPath).
 std::filesystem::path TempPosePath();
 
 // A pose read for the pose editor: the pose, or what to show instead (a message number, or the

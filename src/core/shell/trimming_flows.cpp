@@ -29,7 +29,7 @@ void ShowTrimsInTrimPose(CPoseData& trimPose, const CServoTable& servos, const T
 }
 
 ProjectFlowStatus SaveTrimming(const CPoseData& trimPose) {
-    const std::filesystem::path path = ProgramPath(kSystemSubFolder, kTrimPoseFileName);
+    const std::filesystem::path path = WritableDataPath(kSystemSubFolder, kTrimPoseFileName);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     CPoseData trimSet = trimPose;

@@ -725,7 +725,7 @@ void CZaziraDavaroZQX70Dlg::About() {
 }
 
 void CZaziraDavaroZQX70Dlg::OpenManual() {
-    const std::filesystem::path manual = ProgramPath("doc", LoadCaption(caption::kManualFile));
+    const std::filesystem::path manual = ReadOnlyDataPath("doc", LoadCaption(caption::kManualFile));
     QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(manual)));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -50,6 +51,64 @@ TEST_F(ProgramFolderOverride, TurnsWindowsSubFoldersIntoPathComponents) {
         EXPECT_EQ(ProgramPath(c.subFolder, c.fileName), std::filesystem::path(c.expected))
             << c.subFolder << " + " << c.fileName;
     }
+}
+
+TEST(FileFolders, BuildTreeKeepsEverythingInTheProgramFolderInstalledUsesUserFolders) {
+    const std::filesystem::path build = "/src/zqx/build/bin";
+    const std::filesystem::path bin = "/usr/bin";
+    const std::filesystem::path share = "/usr/share/zqx70";
+    struct Case {
+        const char* name;
+        std::filesystem::path exe;
+        bool installed;
+        std::map<std::string, std::string> env;
+        FileFolders expected;
+    };
+    const Case cases[] = {
+        {"build tree ignores XDG",
+         build,
+         false,
+         {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/dat"}},
+         {build, build, build, build}},
+        {"installed, defaults below HOME",
+         bin,
+         true,
+         {{"HOME", "/home/u"}},
+         {"/home/u/.config/zqx70", share, share, "/home/u/.local/share/zqx70"}},
+        {"installed, XDG folders",
+         bin,
+         true,
+         {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/dat"}},
+         {"/cfg/zqx70", share, share, "/dat/zqx70"}},
+        {"installed, relative or empty XDG values are ignored",
+         bin,
+         true,
+         {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", ""}},
+         {"/home/u/.config/zqx70", share, share, "/home/u/.local/share/zqx70"}},
+        {"installed below another prefix, no HOME",
+         "/tmp/p/bin",
+         true,
+         {},
+         {"./.config/zqx70", "/tmp/p/share/zqx70", "/tmp/p/share/zqx70", "./.local/share/zqx70"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecideFileFolders(c.exe, c.installed, FakeEnvironment(c.env)), c.expected);
+    }
+}
+
+TEST(FileFolders, InstalledMeansABinFolderWhosePrefixHoldsTheShareFolder) {
+    ScratchDir dir;
+    dir.Write("prefix/share/zqx70/ZaziraDavaroZQX70.ini", "");
+    dir.Write("prefix/bin/zqx70", "");
+    dir.Write("build/bin/zqx70", "");
+    dir.Write("build/share/zqx70/x", "");  // not a bin folder beside it
+    dir.Write("other/bin/zqx70", "");
+    EXPECT_TRUE(IsInstalledLayout(dir.Path() / "prefix" / "bin"));
+    EXPECT_FALSE(IsInstalledLayout(dir.Path() / "other" / "bin"));
+    EXPECT_FALSE(IsInstalledLayout(dir.Path() / "build"));
+    // The tests themselves run in a build tree.
+    EXPECT_FALSE(IsInstalledLayout(ZQX_PROGRAM_DIR));
 }
 
 TEST(DocumentsFolder, FollowsTheXdgUserDirectories) {

@@ -68,6 +68,7 @@ protected:
     TransferSettings Settings() const {
         TransferSettings settings;
         settings.programFolder = m_program;
+        settings.dataFolder = m_program;
         settings.programmerOptions = "-p m128 -c stk500 -D -V";
         // No PATH folder holds a programmer: only the shipped one can be found.
         settings.environment = FakeEnvironment({{"PATH", (m_scratch.Path() / "nobin").string()}});
