@@ -12,6 +12,8 @@ packages=(
     nlohmann-json3-dev
     # the external flash programmer, and an independent Intel HEX reader for the tests
     avrdude srecord
+    # the PNG icons drawn from the SVG icon, and the package checks
+    librsvg2-bin dpkg-dev
     # source checks
     clang-format
     # fuzzing (the "fuzz" CMake preset builds the libFuzzer targets with clang)

@@ -31,7 +31,7 @@ constexpr std::string_view kUsageLines =
     "                    build the flash image from the project's transfer slots and write it\n"
     "                    raw (--bin) and/or as Intel HEX at 0x10000 (--hex)\n"
     "  transfer PROJECT [--port PORT] [--settings INI]\n"
-    "                    build the image, write Data/System/trnsFLS0.hex in the program folder\n"
+    "                    build the image, write Data/System/trnsFLS0.hex in the data folder\n"
     "                    and run the flash programmer on PORT (default: the project's port)\n";
 
 int Exit(ImageExit e) {

@@ -85,7 +85,7 @@ std::unique_ptr<SerialPort> OpenPort(const RobotProcedurePort& port, LinkReporte
     std::unique_ptr<SerialPort> serial =
         OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
     if (!serial) {
-        reporter.Message({kMsgConnectFailed, {}});
+        ReportOpenFailure(reporter);
     }
     return serial;
 }

@@ -43,7 +43,7 @@ constexpr std::string_view kRobotUsage =
     "  robot --port PORT [--baud N] [--settings INI] [--timeout MS] [--reversed LIST] COMMAND\n"
     "                    talk to the robot's controller board (or zqx70-sim) over a serial port\n"
     "    PORT            a device path (any name with a '/'), or COM<n> as mapped by [PORTS] of\n"
-    "                    the settings file (default: ZaziraDavaroZQX70.ini in the program folder)\n"
+    "                    the settings file (default: the program's own, see FILES in zqx70(1))\n"
     "    --baud N        a standard line rate (default 115200)\n"
     "    --timeout MS    time allowed for each answer, 1 to 60000 (default 1000)\n"
     "    --reversed LIST servos mounted in reverse, e.g. 3,5,10-12 (ids 1-254): their angles are\n"
@@ -1084,6 +1084,9 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         OpenRobotPort(portName, options->baud, 8, kParityNone, *ports);
     if (!port) {
         err << "zqx70: cannot open " << *device << ": " << Message(kMsgConnectFailed) << "\n";
+        if (PortOpenRefusedForUser(LastRobotPortOpenError())) {
+            err << "zqx70: " << Message(kMsgPortPermission) << "\n";
+        }
         return static_cast<int>(RobotExit::PortFailed);
     }
 

@@ -197,6 +197,9 @@ int RunRobotPlay(std::span<const std::string> args, const RobotProcedurePort& po
         OpenRobotPort(port.name, port.baud, 8, kParityNone, port.ports);
     if (!serial) {
         err << "zqx70: cannot open " << port.name << ": " << MessageLine(kMsgConnectFailed) << "\n";
+        if (PortOpenRefusedForUser(LastRobotPortOpenError())) {
+            err << "zqx70: " << MessageLine(kMsgPortPermission) << "\n";
+        }
         return static_cast<int>(RobotExit::PortFailed);
     }
     ReverseTable reverse;

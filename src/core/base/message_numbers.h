@@ -11,7 +11,7 @@
 //   settings file and default settings 33..36
 //   save and load questions            42..51
 //   transfer to the board's flash      55..61, 79
-//   robot link and servos              65..78, 81, 84, 111, 112
+//   robot link and servos              65..78, 81, 84, 111..115
 //   new project window                 62..64, 85, 88, 89
 //   main window and pose editor        8, 80, 95
 //   motion and scenario editing        16, 17, 23..25, 52..54
@@ -96,6 +96,8 @@ inline constexpr int kMsgSimulatorProjectLoaded = 112;   // "Use Kalmaris projec
 inline constexpr int kMsgRobotLost = 113;  // "The connection to the robot was lost. ..."
 // Follows a message that a procedure reported several times in a row: " (×%d)".
 inline constexpr int kMsgRepeatCount = 114;
+// Follows message 65 when the user may not open the serial device (EACCES, EPERM).
+inline constexpr int kMsgPortPermission = 115;  // "This user may not open the serial port. ..."
 
 // ---- new project window -------------------------------------------------------------------
 

@@ -184,6 +184,11 @@ constexpr std::array<UITextRow, kUITextCount> kTable{{
     {113, "ロボットとの接続が切れました。ケーブルと電源を確認して、もう一度接続してください。",
      "The connection to the robot was lost. Check the cable and the power, then connect again."},
     {114, " (×%d回)", " (×%d)"},
+    {115,
+     "このユーザーにはシリアルポートを開く権限がありません。dialout グループに追加して"
+     "（sudo usermod -aG dialout $USER）、ログインし直してください。",
+     "This user may not open the serial port. Add the user to the dialout group (sudo usermod "
+     "-aG dialout $USER), then log in again."},
 }};
 
 constexpr bool NumbersRunInOrder() {
@@ -194,7 +199,7 @@ constexpr bool NumbersRunInOrder() {
     }
     return true;
 }
-static_assert(NumbersRunInOrder(), "the message table holds rows 0..114 in order");
+static_assert(NumbersRunInOrder(), "the message table holds rows 0..115 in order");
 
 std::string NotFoundText(int number) {
     return "ID:" + std::to_string(number) + " not found";

@@ -32,7 +32,7 @@
 namespace zqx {
 
 // Number of rows of the message text table (numbers 0..112).
-inline constexpr int kUITextCount = 115;
+inline constexpr int kUITextCount = 116;
 // Text 0: the application title, the caption of every message box.
 inline constexpr int kAppTitleText = 0;
 

@@ -200,7 +200,7 @@ RobotInfoReading ReadRobotInformation(SerialPort* connectedPort, const PortOpene
     if (port == nullptr) {
         own = open ? open(clock) : nullptr;
         if (!own) {
-            reporter.Message({kMsgConnectFailed, {}});
+            ReportOpenFailure(reporter);
             reading.status = RobotInfoStatus::OpenFailed;
             return reading;
         }

@@ -85,7 +85,7 @@ ConnectResult RunConnectSequence(const ConnectInputs& inputs, LinkReporter& repo
     // 2.
     std::unique_ptr<SerialPort> port = inputs.open ? inputs.open(clock) : nullptr;
     if (!port) {
-        reporter.Message({kMsgConnectFailed, {}});
+        ReportOpenFailure(reporter);
         return Fail(std::move(result), ConnectStatus::OpenFailed, port, reporter);
     }
     ReverseTable reverse;

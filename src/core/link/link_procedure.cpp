@@ -73,6 +73,13 @@ void RecordingReporter::Clear() {
 
 // ---- opening the robot port ---------------------------------------------------------------
 
+void ReportOpenFailure(LinkReporter& reporter) {
+    reporter.Message({kMsgConnectFailed, {}});
+    if (PortOpenRefusedForUser(LastRobotPortOpenError())) {
+        reporter.Message({kMsgPortPermission, {}});
+    }
+}
+
 PortOpener RobotPortOpener(std::string portName, int baud, PortNameMap ports) {
     return [portName = std::move(portName), baud, ports = std::move(ports)](Clock& clock) {
         return OpenRobotPort(portName, baud, 8, kParityNone, ports, clock);

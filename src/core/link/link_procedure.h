@@ -87,6 +87,11 @@ std::string RepeatCountText(int count, Language language);
 // port, so the user sees that message once and not one failure per remaining step.
 LinkMessage StepFailedMessage(const SerialPort* port, int number);
 
+class LinkReporter;
+// Reports that the robot port could not be opened: message 65, followed by message 115 (the fix:
+// the dialout group) when the latest open of this thread was refused to the user.
+void ReportOpenFailure(LinkReporter& reporter);
+
 // Where a procedure reports to. Calls come from the thread that runs the procedure.
 class LinkReporter {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@
 
 namespace zqx {
 namespace {
+
+thread_local int lastOpenError = 0;
 
 // The longest wait between two polls of the queued count.
 constexpr int kPollWaitMs = 1;
@@ -25,13 +28,23 @@ std::unique_ptr<SerialPort> OpenRobotPort(std::string_view portName, int baud, i
                                           int parity, const PortNameMap& ports, Clock& clock) {
     const std::optional<std::string> device = ports.DevicePath(portName);
     if (!device) {
+        lastOpenError = ENOENT;
         return nullptr;
     }
-    std::unique_ptr<SerialPort> port = OpenSerialDevice(*device, baud, byteSize, parity);
+    std::unique_ptr<SerialPort> port =
+        OpenSerialDevice(*device, baud, byteSize, parity, &lastOpenError);
     if (port) {
         DrainPort(port.get(), kOpenDrainMs, clock);
     }
     return port;
+}
+
+int LastRobotPortOpenError() {
+    return lastOpenError;
+}
+
+bool PortOpenRefusedForUser(int error) {
+    return error == EACCES || error == EPERM;
 }
 
 int CloseRobotPort(std::unique_ptr<SerialPort>& port) {

@@ -37,6 +37,14 @@ std::unique_ptr<SerialPort> OpenRobotPort(std::string_view portName, int baud, i
                                           int parity, const PortNameMap& ports,
                                           Clock& clock = RealClock());
 
+// Why the latest OpenRobotPort of this thread failed: an errno value (see OpenSerialDevice;
+// ENOENT when the name stands for no port), 0 after a successful open. The procedures open
+// through a PortOpener that gives only the port, so they ask here when it gave nothing.
+int LastRobotPortOpenError();
+// True for the errors of a device the user may not open (EACCES, EPERM): the fix is the
+// membership of the group that owns serial devices (message kMsgPortPermission).
+bool PortOpenRefusedForUser(int error);
+
 // Closes the port (when open) and empties the handle. Always 1.
 int CloseRobotPort(std::unique_ptr<SerialPort>& port);
 

@@ -62,12 +62,12 @@ bool IsLiveSimulatorLink(const fs::path& path) {
 }  // namespace
 
 std::vector<std::string> FindSerialDevices(const SerialDeviceFolders& folders) {
-    std::vector<std::string> devices = EntriesWithPrefix(folders.dev, "ttyUSB");
-    for (const std::string& d : EntriesWithPrefix(folders.dev, "ttyACM")) {
-        devices.push_back(d);
-    }
-    for (const std::string& d : EntriesWithPrefix(folders.dev / "serial" / "by-id", "")) {
-        devices.push_back(d);
+    // The stable names come first: they stay the same whichever order adapters are plugged in.
+    std::vector<std::string> devices = EntriesWithPrefix(folders.dev / "serial" / "by-id", "");
+    for (const char* prefix : {"ttyUSB", "ttyACM"}) {
+        for (const std::string& d : EntriesWithPrefix(folders.dev, prefix)) {
+            devices.push_back(d);
+        }
     }
     std::vector<std::string> simulators;
     for (const fs::path& folder : folders.simulatorFolders) {

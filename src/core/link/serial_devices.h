@@ -30,9 +30,9 @@ struct SerialDeviceFolders {
 // The folders the editor searches: /dev, the program folder and the simulator folder.
 SerialDeviceFolders DefaultSerialDeviceFolders();
 
-// Device paths, in this order: ttyUSB*, ttyACM* (each sorted by name), serial/by-id/* links,
-// then the simulator links (symbolic links in the simulator folders whose target lies in a
-// "pts" folder and exists).
+// Device paths, in this order: serial/by-id/* links (stable names), ttyUSB*, ttyACM* (each
+// sorted by name), then the simulator links (symbolic links in the simulator folders whose target
+// lies in a "pts" folder and exists).
 std::vector<std::string> FindSerialDevices(const SerialDeviceFolders& folders);
 
 }  // namespace zqx

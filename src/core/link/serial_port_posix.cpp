@@ -242,25 +242,40 @@ private:
 }  // namespace
 
 std::unique_ptr<SerialPort> OpenSerialDevice(const std::string& devicePath, int baud, int byteSize,
-                                             int parity) {
+                                             int parity, int* error) {
+    auto fail = [error](int why) -> std::unique_ptr<SerialPort> {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return nullptr;
+    };
     // The line format is checked before the device is touched.
     termios tio{};
-    if (devicePath.empty() || !ApplyLineFormat(tio, baud, byteSize, parity)) {
-        return nullptr;
+    if (devicePath.empty()) {
+        return fail(ENOENT);
+    }
+    if (!ApplyLineFormat(tio, baud, byteSize, parity)) {
+        return fail(EINVAL);
     }
     const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return nullptr;
+        return fail(errno);
     }
     // From here on the port object owns the descriptor and closes it on every failure path.
     // The advisory lock comes first: a device that someone else holds is left untouched.
     auto port = std::make_unique<PosixSerialPort>(fd, baud);
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        return nullptr;
+    if (!isatty(fd)) {
+        return fail(ENOTTY);
     }
-    if (!port->MakeExclusive() || tcgetattr(fd, &tio) != 0 ||
-        !ApplyLineFormat(tio, baud, byteSize, parity) || tcsetattr(fd, TCSANOW, &tio) != 0) {
-        return nullptr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !port->MakeExclusive()) {
+        return fail(EBUSY);
+    }
+    if (tcgetattr(fd, &tio) != 0 || !ApplyLineFormat(tio, baud, byteSize, parity) ||
+        tcsetattr(fd, TCSANOW, &tio) != 0) {
+        return fail(EINVAL);
+    }
+    if (error != nullptr) {
+        *error = 0;
     }
     return port;
 }

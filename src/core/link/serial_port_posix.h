@@ -24,8 +24,11 @@ bool ApplyLineFormat(termios& settings, int baud, int byteSize, int parity);
 // Opens the tty at devicePath and sets the line format. Returns nothing when the device cannot
 // be opened, is not a terminal, is already in use, or when the rate (one of the standard rates
 // from 300 to 1000000), the byte size (5 to 8) or the parity (0 none, 1 odd, 2 even) cannot be
-// set. The device is closed when the returned port is destroyed.
+// set. The device is closed when the returned port is destroyed. On failure `error` (when given)
+// receives why: the errno of open() (EACCES when the user may not use the device), EBUSY when
+// another process holds it, ENOTTY for a file that is no terminal, EINVAL for a line format
+// that cannot be set; 0 on success.
 std::unique_ptr<SerialPort> OpenSerialDevice(const std::string& devicePath, int baud, int byteSize,
-                                             int parity);
+                                             int parity, int* error = nullptr);
 
 }  // namespace zqx

@@ -151,9 +151,9 @@ TEST(UITextTest, BothColumnsCarryTheSameLineBreaks) {
 }
 
 TEST(UITextTest, MissGivesNotFoundText) {
-    EXPECT_EQ(GetUIText(kUITextCount, Language::English), "ID:115 not found");
+    EXPECT_EQ(GetUIText(kUITextCount, Language::English), "ID:116 not found");
     EXPECT_EQ(GetUIText(-1, Language::English), "ID:-1 not found");
-    EXPECT_EQ(GetUIText(kUITextCount, Language::Japanese), "ID:115 not found");
+    EXPECT_EQ(GetUIText(kUITextCount, Language::Japanese), "ID:116 not found");
     EXPECT_EQ(GetUIText(-2147483647 - 1, Language::English), "ID:-2147483648 not found");
     EXPECT_FALSE(FindUIText(kUITextCount, Language::English).has_value());
     // Returned by value: a second miss does not change the first result.
@@ -171,7 +171,7 @@ TEST(UITextTest, CurrentLanguageFollowsTheFlag) {
     SetUILanguage(Language::English);
     EXPECT_EQ(GetUIText(107), "NONE");
     EXPECT_EQ(FormatUIText(110, {3}), "Gyro 3");
-    EXPECT_EQ(GetUIText(kUITextCount), "ID:115 not found");
+    EXPECT_EQ(GetUIText(kUITextCount), "ID:116 not found");
 }
 
 TEST(FormatTextTest, Cases) {
@@ -247,7 +247,7 @@ TEST(FormatTextTest, TableRowsFormat) {
               "A servo(ID:17) in unavailable range is detected.\nThe angle of this servo will not "
               "be updated.");
     EXPECT_EQ(FormatUIText(0, Language::English, {}), "ZaziraDavaro ZQX70");
-    EXPECT_EQ(FormatUIText(kUITextCount, Language::English, {5}), "ID:115 not found");
+    EXPECT_EQ(FormatUIText(kUITextCount, Language::English, {5}), "ID:116 not found");
 }
 
 TEST(FormatTextTest, ListPlaceholders) {

@@ -1,10 +1,18 @@
 #include "core/link/link_procedure.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/base/message_numbers.h"
+#include "core/base/ui_text.h"
+#include "core/link/robot_port.h"
+#include "support/scratch_dir.h"
 #include "support/scripted_port.h"
 
 namespace zqx {
@@ -46,6 +54,68 @@ TEST(StepFailedMessageTest, ALostPortSaysSoWhateverTheStep) {
     EXPECT_EQ(StepFailedMessage(&present, kMsgTransferFailed).number, kMsgTransferFailed);
     EXPECT_EQ(StepFailedMessage(nullptr, kMsgServoTransferFailed).number, kMsgServoTransferFailed);
     EXPECT_EQ(StepFailedMessage(&gone, kMsgTransferFailed).number, kMsgRobotLost);
+}
+
+// The messages of a failed open of `device` by a user who may not use it: the device is
+// readable by its owner alone, and the open runs in a child that drops root first (a test run
+// as root could open anything). Returns the message numbers, or nothing when the child failed.
+std::vector<int> OpenFailureMessages(const std::filesystem::path& device, bool asOtherUser) {
+    auto run = [&device] {
+        RecordingReporter reporter;
+        PortNameMap ports;
+        ManualClock clock;
+        if (OpenRobotPort(device.string(), 115200, 8, kParityNone, ports, clock) == nullptr) {
+            ReportOpenFailure(reporter);
+        }
+        return reporter.MessageNumbers();
+    };
+    if (!asOtherUser) {
+        return run();
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+            _exit(2);
+        }
+        for (int number : run()) {
+            const unsigned char byte = static_cast<unsigned char>(number);
+            if (write(pipeFds[1], &byte, 1) != 1) {
+                _exit(3);
+            }
+        }
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::vector<int> numbers;
+    unsigned char byte = 0;
+    while (read(pipeFds[0], &byte, 1) == 1) {
+        numbers.push_back(byte);
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? numbers : std::vector<int>{};
+}
+
+TEST(ReportOpenFailure, NamesTheDialoutGroupWhenTheUserMayNotOpenTheDevice) {
+    test::ScratchDir dir;
+    const std::filesystem::path device = dir.Write("ttyUSB9", "");
+    ::chmod(dir.Path().c_str(), 0755);
+    ::chmod(device.c_str(), 0600);
+    const bool root = geteuid() == 0;
+    EXPECT_EQ(OpenFailureMessages(device, root),
+              (std::vector<int>{kMsgConnectFailed, kMsgPortPermission}));
+    // Any other failure (here: no such device) is message 65 alone.
+    EXPECT_EQ(OpenFailureMessages(dir.Path() / "ttyUSB8", false),
+              std::vector<int>{kMsgConnectFailed});
+    EXPECT_NE(GetUIText(kMsgPortPermission, Language::English).find("dialout"), std::string::npos);
+    EXPECT_NE(GetUIText(kMsgPortPermission, Language::Japanese).find("dialout"), std::string::npos);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(SerialDevicesTest, SimulatorFolderFollowsTheRuntimeFolder) {
     EXPECT_EQ(SimulatorFolder(empty), fs::path("/tmp/zqx70-" + std::to_string(getuid())));
 }
 
-TEST(SerialDevicesTest, ListsAdaptersThenLiveSimulatorLinks) {
+TEST(SerialDevicesTest, ListsStableNamesThenAdaptersThenLiveSimulatorLinks) {
     test::ScratchDir dir;
     const fs::path dev = dir.Path() / "dev";
     dir.Write("dev/ttyUSB1", "");
@@ -40,6 +40,7 @@ TEST(SerialDevicesTest, ListsAdaptersThenLiveSimulatorLinks) {
     dir.Write("dev/ttyACM0", "");
     dir.Write("dev/ttyS0", "");  // COM1: not listed again
     dir.Write("dev/serial/by-id/usb-FTDI_adapter-if00-port0", "");
+    dir.Write("dev/serial/by-id/usb-Arduino_Mega-if00", "");
 
     // A live pseudo-terminal stands for a running simulator.
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -60,9 +61,13 @@ TEST(SerialDevicesTest, ListsAdaptersThenLiveSimulatorLinks) {
     const std::vector<std::string> found = FindSerialDevices(folders);
     close(master);
 
+    // The stable names first, then the kernel's names, then the simulators.
     const std::vector<std::string> expected = {
-        (dev / "ttyUSB0").string(), (dev / "ttyUSB1").string(), (dev / "ttyACM0").string(),
+        (dev / "serial" / "by-id" / "usb-Arduino_Mega-if00").string(),
         (dev / "serial" / "by-id" / "usb-FTDI_adapter-if00-port0").string(),
+        (dev / "ttyUSB0").string(),
+        (dev / "ttyUSB1").string(),
+        (dev / "ttyACM0").string(),
         (sims / "zqx70-robot").string()};
     EXPECT_EQ(found, expected);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -107,12 +108,31 @@ TEST(PosixSerialPort, OpensAPseudoTerminalExclusively) {
     EXPECT_NE(OpenSerialDevice(pty.SlavePath(), 115200, 8, kParityNone), nullptr);
 }
 
-TEST(PosixSerialPort, RefusesWhatIsNotAUsableTerminal) {
+TEST(PosixSerialPort, RefusesWhatIsNotAUsableTerminalAndSaysWhy) {
     test::ScratchDir dir;
     const auto file = dir.Write("plain.txt", "not a tty");
-    EXPECT_EQ(OpenSerialDevice((dir.Path() / "no-such-device").string(), 115200, 8, 0), nullptr);
-    EXPECT_EQ(OpenSerialDevice(file.string(), 115200, 8, 0), nullptr);
-    EXPECT_EQ(OpenSerialDevice("", 115200, 8, 0), nullptr);
+    Pty held;
+    ASSERT_TRUE(held.Ok());
+    const auto holder = OpenSerialDevice(held.SlavePath(), 115200, 8, kParityNone);
+    ASSERT_NE(holder, nullptr);
+    struct Refusal {
+        std::string path;
+        int baud;
+        int error;
+    };
+    const Refusal refusals[] = {
+        {(dir.Path() / "no-such-device").string(), 115200, ENOENT},
+        {file.string(), 115200, ENOTTY},
+        {"", 115200, ENOENT},
+        {held.SlavePath(), 115200, EBUSY},
+        {held.SlavePath(), 12345, EINVAL},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.path);
+        int error = -1;
+        EXPECT_EQ(OpenSerialDevice(r.path, r.baud, 8, 0, &error), nullptr);
+        EXPECT_EQ(error, r.error);
+    }
 
     Pty pty;
     ASSERT_TRUE(pty.Ok());
