@@ -9,3 +9,6 @@ cd "$(dirname "$0")"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+
+# The Debian package and its file list.
+./tools/check-package.sh build
