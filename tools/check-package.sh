@@ -19,14 +19,14 @@ for f in /usr/bin/zqx70 /usr/bin/zqx70me /usr/bin/zqx70-sim \
     /usr/share/icons/hicolor/256x256/apps/zqx70me.png \
     /usr/share/man/man1/zqx70.1.gz /usr/share/man/man1/zqx70me.1.gz \
     /usr/share/man/man1/zqx70-sim.1.gz; do
-    if ! printf '%s\n' "$list" | grep -qxF -- "$f"; then
+    if ! grep -qxF -- "$f" <<<"$list"; then
         echo "check-package: $f is not in ${packages[0]}" >&2
         missing=1
     fi
 done
 # Every file of data/ is shipped.
 while IFS= read -r f; do
-    if ! printf '%s\n' "$list" | grep -qxF -- "/usr/share/zqx70/$f"; then
+    if ! grep -qxF -- "/usr/share/zqx70/$f" <<<"$list"; then
         echo "check-package: data/$f is not in ${packages[0]}" >&2
         missing=1
     fi

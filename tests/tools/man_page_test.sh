@@ -21,13 +21,13 @@ commands=$(
 [ -n "$commands" ] || { echo "man_page_test: no commands found in the help" >&2; exit 1; }
 missing=0
 while IFS= read -r command; do
-    if ! printf '%s\n' "$text" | grep -qF -- "$command"; then
+    if ! grep -qF -- "$command" <<<"$text"; then
         echo "man_page_test: '$command' of the help is not in $page" >&2
         missing=1
     fi
 done <<<"$commands"
 for option in $(printf '%s\n' "$help" | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
-    if ! printf '%s\n' "$text" | grep -qF -- "$option"; then
+    if ! grep -qF -- "$option" <<<"$text"; then
         echo "man_page_test: option $option of the help is not in $page" >&2
         missing=1
     fi
