@@ -56,9 +56,9 @@ TEST(StepFailedMessageTest, ALostPortSaysSoWhateverTheStep) {
     EXPECT_EQ(StepFailedMessage(&gone, kMsgTransferFailed).number, kMsgRobotLost);
 }
 
-// The messages of a failed open of `device` by a user who may not use it: the device is
-// readable by its owner alone, and the open runs in a child that drops root first (a test run
-// as root could open anything). Returns the message numbers, or nothing when the child failed.
+// The messages of a failed open of `device` by a user who may not use it: the device has no
+// permissions at all, and a test run as root opens it in a child that drops root first (root
+// could open anything). Returns the message numbers, or nothing when the child failed.
 std::vector<int> OpenFailureMessages(const std::filesystem::path& device, bool asOtherUser) {
     auto run = [&device] {
         RecordingReporter reporter;
@@ -107,7 +107,7 @@ TEST(ReportOpenFailure, NamesTheDialoutGroupWhenTheUserMayNotOpenTheDevice) {
     test::ScratchDir dir;
     const std::filesystem::path device = dir.Write("ttyUSB9", "");
     ::chmod(dir.Path().c_str(), 0755);
-    ::chmod(device.c_str(), 0600);
+    ::chmod(device.c_str(), 0);  // nobody but root may open it, not even its owner
     const bool root = geteuid() == 0;
     EXPECT_EQ(OpenFailureMessages(device, root),
               (std::vector<int>{kMsgConnectFailed, kMsgPortPermission}));
