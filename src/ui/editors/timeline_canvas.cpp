@@ -1,8 +1,10 @@
 #include "ui/editors/timeline_canvas.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "core/base/message_numbers.h"
 #include "ui/editors/timeline_painting.h"
@@ -21,6 +23,12 @@ TimelineCanvas::TimelineCanvas(const QCheckBox* moveAltogether, MessageSink& mes
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // The canvas paints every pixel above its scroll bar.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The deactivation of the canvas's window ends a drag, as a release would.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus != window()->windowHandle()) {
+            FinishDrag();
+        }
+    });
     connect(m_scrollBar, &CDrawScrollBar::Scrolled, this, [this](int position) {
         BaseModel().Context().scroll = position;
         update();

@@ -8,7 +8,7 @@
 // pane's editing mode and, when the press goes on to the canvas, calls PressAt. The canvas then
 // holds Qt's implicit mouse grab until the release, so the moves with the left button down
 // reach it (Move on the model, one repaint per move) and the release ends the drag (FinishDrag).
-// The owner calls FinishDrag too when its window is deactivated. A notice of the model is
+// The deactivation of its window ends a drag too (FinishDrag). A notice of the model is
 // emitted queued (Notified), so the owner handles it after the canvas's event handler has
 // returned; a message of the model is shown through the MessageSink (caption message 0, warning
 // icon).

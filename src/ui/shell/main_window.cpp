@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -11,7 +10,6 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "core/base/captions.h"
 #include "core/base/message_numbers.h"
@@ -115,14 +113,6 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
                     scenarioCanvas->PressAt(at);
                 }
             });
-    // The window's deactivation ends a drag on either canvas.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-            [this, motionCanvas, scenarioCanvas](QWindow* focus) {
-                if (focus != windowHandle()) {
-                    motionCanvas->FinishDrag();
-                    scenarioCanvas->FinishDrag();
-                }
-            });
     connect(m_motionEditor, &MotionEditorPane::FocusEntered, this,
             [this] { OnPaneFocus(Pane::MotionEditor); });
     connect(m_scenarioEditor, &ScenarioEditorPane::FocusEntered, this,
@@ -177,11 +167,6 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             &CZaziraDavaroZQX70Dlg::ChangeMode);
     connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
             [this] { RefreshServoList(RefreshCause::PlaybackTick); });
-    // The timeline canvases' cursors follow playback.
-    connect(m_playbackDriver, &PlaybackDriver::MotionCursorMoved, motionCanvas,
-            &CDrawZaziraDavaro::SetCursorTime);
-    connect(m_playbackDriver, &PlaybackDriver::ScenarioCursorMoved, scenarioCanvas,
-            &CDrawScenarioEditor::SetCursorTime);
 
     TrimmingContext trimming;
     trimming.services = services;

@@ -21,6 +21,9 @@ MotionEditorCommands::MotionEditorCommands(const MotionEditorContext& context, Q
       m_document(context.services, context.pane->MotionCanvas(), EditedDocument::Motion,
                  kMarkMotion, [services = context.services] { return services.Motion(); }) {
     connect(Canvas(), &CDrawZaziraDavaro::Notified, this, &MotionEditorCommands::OnNotified);
+    // The canvas's cursor follows playback.
+    connect(context.services.playback, &PlaybackDriver::MotionCursorMoved, Canvas(),
+            &CDrawZaziraDavaro::SetCursorTime);
     connect(m_c.pane, &TimelinePane::PickChosen, this, &MotionEditorCommands::OnPoseChosen);
     connect(m_c.pane, &TimelinePane::FieldEdited, this, &MotionEditorCommands::OnFieldEdited);
 }

@@ -21,6 +21,9 @@ ScenarioEditorCommands::ScenarioEditorCommands(const ScenarioEditorContext& cont
       m_document(context.services, context.pane->ScenarioCanvas(), EditedDocument::Scenario,
                  kMarkScenario, [services = context.services] { return services.Scenario(); }) {
     connect(Canvas(), &CDrawScenarioEditor::Notified, this, &ScenarioEditorCommands::OnNotified);
+    // The canvas's cursor follows playback.
+    connect(context.services.playback, &PlaybackDriver::ScenarioCursorMoved, Canvas(),
+            &CDrawScenarioEditor::SetCursorTime);
     connect(m_c.pane, &TimelinePane::PickChosen, this, &ScenarioEditorCommands::OnMotionChosen);
     connect(m_c.pane, &TimelinePane::FieldEdited, this, &ScenarioEditorCommands::OnFieldEdited);
 }
