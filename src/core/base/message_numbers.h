@@ -125,6 +125,19 @@ inline constexpr int kMsgNoPoseSelected = 52;     // "No Pose Cursor is selected
 inline constexpr int kMsgNoOptionSelected = 53;   // "No Option Bar is selected."
 inline constexpr int kMsgNoMotionSelected = 54;   // "No Motion Cursor is selected."
 
+// ---- configuration windows ----------------------------------------------------------------
+
+inline constexpr int kMsgNoServoChecked = 73;        // "No Servo is checked.."
+inline constexpr int kMsgNameRegistered = 82;        // "The Name is already registered."
+inline constexpr int kMsgNameStartsWithHyphen = 83;  // "Cannot use  '-'"
+inline constexpr int kMsgServoTypeDiffers = 86;      // "The type of the Servo of the project ..."
+inline constexpr int kMsgServoKindsDiffer = 87;    // "There is a possibility that the setting ..."
+inline constexpr int kMsgProjectNeedsFormat = 90;  // "You need to format ZQX-70 because ..."
+inline constexpr int kMsgSlotNone = 107;           // "NONE"
+inline constexpr int kMsgMotionSlotName = 108;     // "Motion Slot %02d"
+inline constexpr int kMsgScenarioSlotName = 109;   // "Scenario Slot %02d"
+inline constexpr int kMsgGyroName = 110;           // "Gyro %d"
+
 // ---- transfer slots -----------------------------------------------------------------------
 
 inline constexpr int kMsgReturnPoseRange = 91;    // "Return Pose is from 1 to %d."

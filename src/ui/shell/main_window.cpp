@@ -187,6 +187,12 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         MotionEditorContext{Services(), &m_settings, m_motionEditor, saveItem});
     m_scenarioCommands = std::make_unique<ScenarioEditorCommands>(
         ScenarioEditorContext{Services(), &m_settings, m_scenarioEditor, saveItem});
+
+    m_configuration = std::make_unique<ConfigurationCommands>(
+        ConfigurationContext{Services(), &m_settings, &m_catalogue, [this](bool connected) {
+                                 m_state.SetConnected(connected);
+                                 ApplyEnabling();
+                             }});
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -269,7 +275,8 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
     // Each area's command object runs its own commands and passes on the others.
     if (m_session.Busy() || m_playbackDriver->RunCommand(command) || m_poseCommands.Run(command) ||
         m_capture->Run(command) || m_trimming->Run(command) || m_mirrorPose->Run(command) ||
-        m_motionCommands->Run(command) || m_scenarioCommands->Run(command)) {
+        m_motionCommands->Run(command) || m_scenarioCommands->Run(command) ||
+        m_configuration->Run(command)) {
         return;
     }
     switch (command) {
@@ -307,8 +314,6 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
             DeleteFilename();
             return;
         default:
-            // The configuration windows and the motion and scenario editing commands come with
-            // their windows and panes.
             return;
     }
 }

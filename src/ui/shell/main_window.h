@@ -44,6 +44,7 @@
 #include "core/shell/main_commands.h"
 #include "core/shell/main_state.h"
 #include "core/shell/project_flows.h"
+#include "ui/shell/configuration_commands.h"
 #include "ui/shell/pose_editor_commands.h"
 #include "ui/shell/robot_session.h"
 
@@ -174,6 +175,7 @@ private:
     std::unique_ptr<MirrorPoseCommand> m_mirrorPose;
     std::unique_ptr<MotionEditorCommands> m_motionCommands;
     std::unique_ptr<ScenarioEditorCommands> m_scenarioCommands;
+    std::unique_ptr<ConfigurationCommands> m_configuration;
     QTimer m_timer100;
     bool m_released = false;
 

@@ -1,0 +1,12 @@
+#include "ui/shell/configuration_commands.h"
+
+namespace zqx {
+
+bool ConfigurationCommands::Run(Command command) {
+    switch (command) {
+        default:
+            return false;
+    }
+}
+
+}  // namespace zqx
