@@ -39,6 +39,7 @@ QLabel* Header(int captionNumber, const QColor& colour = QColor(0, 0, 0)) {
     font.setBold(true);
     label->setFont(font);
     label->setFrameShape(QFrame::Box);
+    label->setContentsMargins(4, 1, 4, 1);
     return label;
 }
 
