@@ -259,34 +259,32 @@ void GSensorDialogTest::commandMarksTheProjectOnlyWhenEventsChange() {
     MainState& state = MainWindowProbe::State(*f.window);
     QAction* command = Find<QAction>(f.window.get(), "gSensor");
 
-    // The demo stores the defaults: Update without a change leaves the project unchanged.
-    f.choices.exec = [](QDialog& d) {
-        auto& dialog = dynamic_cast<CEventDlg1&>(d);
-        dialog.Confirm();
-        return dialog.result();
+    // The window as the user leaves it: GX min of Direction 3 typed (or not), then a button.
+    const auto leave = [&f](const char* typed, bool confirm) {
+        f.choices.exec = [typed, confirm](QDialog& d) {
+            auto& dialog = dynamic_cast<CEventDlg1&>(d);
+            if (typed != nullptr) {
+                TypeInto(dialog.GField(2, 0), typed);
+            }
+            (confirm ? dialog.ConfirmButton() : dialog.CloseButton())->click();
+            return dialog.result();
+        };
     };
+
+    // The demo stores the defaults: Update without a change leaves the project unchanged.
+    leave(nullptr, true);
     command->trigger();
     QCOMPARE(f.choices.execCount, 1);
     QVERIFY(!state.HasMark(kMarkProject));
 
     // Close after an edit stores nothing.
-    f.choices.exec = [](QDialog& d) {
-        auto& dialog = dynamic_cast<CEventDlg1&>(d);
-        TypeInto(dialog.GField(2, 0), "7");
-        dialog.CloseButton()->click();
-        return dialog.result();
-    };
+    leave("7", false);
     command->trigger();
     QVERIFY(!state.HasMark(kMarkProject));
     QCOMPARE(f.window->Project()->Events.Records()[2].GxMin, 0);
 
     // Update after an edit stores it and marks the project.
-    f.choices.exec = [](QDialog& d) {
-        auto& dialog = dynamic_cast<CEventDlg1&>(d);
-        TypeInto(dialog.GField(2, 0), "7");
-        dialog.ConfirmButton()->click();
-        return dialog.result();
-    };
+    leave("7", true);
     command->trigger();
     QVERIFY(state.HasMark(kMarkProject));
     QCOMPARE(f.window->Project()->Events.Records()[2].GxMin, 7);
