@@ -32,11 +32,14 @@
 #include "support/servo_rows.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
+#include "support/tool_process.h"
 
 namespace zqx {
 namespace {
 
+using test::RunZqx70;
 using test::SimProcess;
+using test::ToolRun;
 using SteadyClock = std::chrono::steady_clock;
 
 const std::filesystem::path kDemo = std::filesystem::path(ZQX_SOURCE_DIR) / "samples" / "demo";
@@ -103,23 +106,6 @@ ConnectResult ConnectTo(const SimProcess& sim, const CServoTable& servos,
     inputs.servos = &servos;
     inputs.catalogue = &catalogue;
     return RunConnectSequence(inputs, reporter);
-}
-
-// The built zqx70 with these arguments, run to its end: its exit status and what it printed.
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunZqx70(const std::vector<std::string>& args) {
-    SimProcess tool(SimProcess::Verbatim{}, args, std::filesystem::path(ZQX_PROGRAM_DIR) / "zqx70");
-    ToolRun run;
-    const std::optional<int> status = tool.WaitExit(60000);
-    run.output = tool.Output();
-    if (status.has_value() && WIFEXITED(*status)) {
-        run.status = WEXITSTATUS(*status);
-    }
-    return run;
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {

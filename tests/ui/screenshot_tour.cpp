@@ -36,6 +36,7 @@
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/add_option_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
+#include "ui/windows/gsensor_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/pick_list_dialog.h"
@@ -219,6 +220,10 @@ int main(int argc, char** argv) {
         captureSelection, &w);
     Save(capture, out / ("capture-selection-" + tag + ".png"));
     capture.hide();
+    // Connected: the confirm button reads "Transfer".
+    zqx::CEventDlg1 gsensor(*w.Project(), &zqx::test::MainWindowProbe::Session(w), sink, &w);
+    Save(gsensor, out / ("gsensor-" + tag + ".png"));
+    gsensor.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/link/event_table_command.h"
 #include "cli/link/pose_commands.h"
 #include "cli/link/procedure_support.h"
 #include "cli/link/robot_command.h"
@@ -175,11 +176,12 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
 
 bool IsRobotProcedure(std::string_view command) {
     return command == "info" || command == "connect" || command == "format" ||
-           command == "send-pose";
+           command == "send-pose" || command == "events";
 }
 
 std::string_view RobotProcedureUsageText() {
-    return kUsage;
+    static const std::string text = std::string(kUsage) + std::string(EventTableUsageText());
+    return text;
 }
 
 int RunRobotProcedure(std::string_view command, std::span<const std::string> args,
@@ -217,6 +219,12 @@ int RunRobotProcedure(std::string_view command, std::span<const std::string> arg
             }
         }
         return Format(*loaded, initTrims, defaultParams, port, out, err);
+    }
+    if (command == "events") {
+        if (args.size() != 1) {
+            return usage("events takes one PROJECT");
+        }
+        return WriteEventTableCommand(*loaded, port, out);
     }
     if (args.size() != 2) {
         return usage("send-pose takes a PROJECT and a POSE");

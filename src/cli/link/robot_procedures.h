@@ -2,7 +2,8 @@
 
 // The robot commands that run a whole board procedure over a project: `info` (the robot
 // information), `connect PROJECT` (the connect sequence, then a disconnect), `format PROJECT`
-// (the format sequence) and `send-pose PROJECT POSE` (the Transmission send of a pose). They
+// (the format sequence), `send-pose PROJECT POSE` (the Transmission send of a pose) and
+// `events PROJECT` (the G-sensor window's Transfer, event_table_command.h). They
 // open the port themselves and print the procedure's progress, status lines and numbered
 // messages as they come, so the output shows what the editor would show.
 

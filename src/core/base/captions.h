@@ -36,7 +36,7 @@
 //   370..399  free, meant for more shared captions.
 //   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
 //             440..449 capture selection,
-//             480..485 servo ID,
+//             480..485 servo ID, 540..555 G-sensor,
 //             650..676 new project, 680..689 default settings, 690..692 option window.
 //             Suggested blocks: 400..429 robot
 //             information,
@@ -295,6 +295,21 @@ inline constexpr int kInitializeServoId = 482;
 inline constexpr int kLookForFreeServoId = 483;
 inline constexpr int kServoIdRegister = 484;
 inline constexpr int kServoIdCancel = 485;
+
+// G-sensor window ("G-Sensor Setting"; its buttons are the shared "Update"/"Transfer" and
+// "Close").
+inline constexpr int kGSensorTitle = 540;
+inline constexpr int kGSensorGroup = 541;
+inline constexpr int kGSensorDirection1 = 542;  // "Direction 1" .. "Direction 5": 542..546
+inline constexpr int kGSensorGx = 547;          // column headers
+inline constexpr int kGSensorGy = 548;
+inline constexpr int kGSensorGz = 549;
+inline constexpr int kGSensorTime = 550;
+inline constexpr int kGSensorAssign = 551;
+inline constexpr int kGSensorAxisX = 552;  // axis labels of the picture
+inline constexpr int kGSensorAxisY = 553;
+inline constexpr int kGSensorAxisZ = 554;
+inline constexpr int kGSensorPicture = 555;  // the picture's accessible name
 
 // New project window (its title is message 96 or 97).
 inline constexpr int kNewDataPath = 650;

@@ -64,11 +64,13 @@ Options (each also as --name=VALUE):
                         at start; the rest of the flash starts erased (FF)
   --flash-out FILE      write the whole flash (131072 bytes) to FILE at start, each time
                         the boot loader hands the line back to the board, and at exit
+  --memory-out FILE     write the board's whole memory (65536 bytes) to FILE each time
+                        the PC closes the link, and at exit
   -h, --help            show this text and exit
 
 Numbers N are decimal or 0x-prefixed hexadecimal. Exit status: 0 after a signal,
 1 when the terminal, the link, the log or a flash file cannot be set up or the flash
-cannot be written at exit, 64 for a usage error.
+or the memory cannot be written at exit, 64 for a usage error.
 )TEXT";
 
 namespace {
@@ -76,10 +78,10 @@ namespace {
 constexpr int kMaxLateMs = 60000;
 
 constexpr std::string_view kOptionNames[] = {
-    "--link",     "--log",        "--servos",       "--missing",
-    "--model",    "--board-code", "--project-id",   "--format-version",
-    "--firmware", "--vendor",     "--registration", "--serial",
-    "--fault",    "--flash-in",   "--flash-out",    "--angle",
+    "--link",         "--log",        "--servos",         "--missing",  "--model",
+    "--board-code",   "--project-id", "--format-version", "--firmware", "--vendor",
+    "--registration", "--serial",     "--fault",          "--flash-in", "--flash-out",
+    "--memory-out",   "--angle",
 };
 
 bool IsOption(std::string_view name) {
@@ -229,11 +231,13 @@ bool Parser::Take(const std::string& name, const std::string& value) {
             return Fail("--log needs a path");
         }
         options.log = value;
-    } else if (name == "--flash-in" || name == "--flash-out") {
+    } else if (name == "--flash-in" || name == "--flash-out" || name == "--memory-out") {
         if (value.empty()) {
             return Fail(name + " needs a path");
         }
-        (name == "--flash-in" ? options.flashIn : options.flashOut) = value;
+        (name == "--flash-in"    ? options.flashIn
+         : name == "--flash-out" ? options.flashOut
+                                 : options.memoryOut) = value;
     } else if (name == "--servos") {
         m_servos.bus = ParseServoIds(value);
         if (!m_servos.bus) {

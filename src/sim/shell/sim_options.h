@@ -20,9 +20,10 @@ extern const char* const kSimUsage;
 
 struct SimOptions {
     std::filesystem::path link;
-    std::filesystem::path log;       // empty: no frame log
-    std::filesystem::path flashIn;   // empty: the flash starts erased
-    std::filesystem::path flashOut;  // empty: the flash is not written out
+    std::filesystem::path log;        // empty: no frame log
+    std::filesystem::path flashIn;    // empty: the flash starts erased
+    std::filesystem::path flashOut;   // empty: the flash is not written out
+    std::filesystem::path memoryOut;  // empty: the board memory is not written out
     BoardSetup board;
     std::vector<ServoSetup> servos;  // in bus order (ascending ids)
     LineFaults line;

@@ -93,6 +93,19 @@ private:
     struct sigaction m_previousPipe {};
 };
 
+// Writes `bytes` to `path` (nothing to do for an empty path); false, with the problem on err,
+// when it cannot be written.
+bool WriteDump(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+               std::string_view what, std::ostream& err) {
+    if (path.empty() ||
+        WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                   bytes.size())) == WriteStatus::Ok) {
+        return true;
+    }
+    err << "zqx70-sim: cannot write the " << what << " to " << path.string() << "\n";
+    return false;
+}
+
 bool NobodyHoldsSlave(int master) {
     pollfd probe{master, POLLIN, 0};
     return poll(&probe, 1, 0) > 0 && (probe.revents & POLLHUP) != 0;
@@ -135,19 +148,15 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
         }
     }
     const auto writeFlash = [&options, &board, &err] {
-        const std::vector<std::uint8_t>& flash = board.Chip().Flash();
-        const std::string_view bytes(reinterpret_cast<const char*>(flash.data()), flash.size());
-        if (options.flashOut.empty() ||
-            WriteFileAtomically(options.flashOut, bytes) == WriteStatus::Ok) {
-            return true;
-        }
-        err << "zqx70-sim: cannot write the flash to " << options.flashOut.string() << "\n";
-        return false;
+        return WriteDump(options.flashOut, board.Chip().Flash(), "flash", err);
     };
     if (!writeFlash()) {
         return 1;
     }
     board.SetBootLoaderExitObserver([&writeFlash] { writeFlash(); });
+    const auto writeMemory = [&options, &board, &err] {
+        return WriteDump(options.memoryOut, board.Memory(), "memory", err);
+    };
     if (log.IsOpen()) {
         board.SetFrameObserver(
             [&log](const BoardFrame& frame, std::uint64_t ms) { log.Write(ms, frame); });
@@ -164,6 +173,7 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
             unread.insert(unread.end(), buffer, buffer + n);
         }
         board.Disconnected(unread, nowMs());
+        writeMemory();
         answers.Clear();
         unsent.clear();
         const std::string notCleared = pty.DiscardQueuedBytes();
@@ -243,7 +253,7 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
             }
         }
     }
-    if (!writeFlash()) {
+    if (!writeFlash() || !writeMemory()) {
         status = 1;
     }
     return status;

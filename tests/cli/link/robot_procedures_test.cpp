@@ -104,6 +104,23 @@ TEST(RobotProcedures, ConnectReportsMissingServosAndAWrongBoard) {
     EXPECT_EQ(RunTool({"robot", "--port", "/dev/null", "connect"}).status, 64);
 }
 
+// "events" checks its arguments and its project before it touches the port.
+TEST(RobotProcedures, EventsRefusesBadArgumentsAndProjects) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"robot", "--port", "/dev/null", "events"}, 64},
+        {{"robot", "--port", "/dev/null", "events", kSmall, "extra"}, 64},
+        {{"robot", "--port", "/dev/null", "events", "/nonexistent/project.prj"}, 66},
+        {{"robot", "--port", "/nonexistent/tty", "events", kSmall}, 5},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunTool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.out << r.err;
+    }
+}
+
 // A run of the same message is printed once with its count when the run ends; the progress
 // lines in between go out as they come.
 TEST(PrintingReporterTest, ARunOfTheSameMessageIsPrintedOnceWithItsCount) {

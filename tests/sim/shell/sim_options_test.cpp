@@ -84,6 +84,7 @@ TEST(SimOptionsTest, EveryOptionReachesItsSetting) {
         "angle5555=5",
         "--log",
         "/tmp/frames.log",
+        "--memory-out=/tmp/memory.bin",
     });
     ASSERT_EQ(parsed.error, "");
     const SimOptions& options = parsed.options;
@@ -106,6 +107,7 @@ TEST(SimOptionsTest, EveryOptionReachesItsSetting) {
     EXPECT_EQ(options.line.lateMs, 250);
     EXPECT_EQ(options.line.dropEvery, 7);
     EXPECT_EQ(options.log, "/tmp/frames.log");
+    EXPECT_EQ(options.memoryOut, "/tmp/memory.bin");
 
     const ParsedSimOptions all =
         ParseSimOptions({"--link", "r", "--servos", "1-3", "--fault", "bad-checksum"});
@@ -142,6 +144,7 @@ TEST(SimOptionsTest, InvalidArgumentsNameTheProblem) {
         {{"--link", "r", "--fault", "angle5555=30"}, "--fault angle5555 names servo 30"},
         {{"--link", "r", "--fault", "no-answer=1"}, "unknown fault \"no-answer=1\""},
         {{"--link", "r", "--fault", "slow"}, "unknown fault \"slow\""},
+        {{"--link", "r", "--memory-out="}, "--memory-out needs a path"},
         {{"--link", "r", "--angle", "3"}, "--angle takes ID=TENTHS"},
         {{"--link", "r", "--angle", "3=1.5"}, "--angle takes ID=TENTHS"},
         {{"--link", "r", "--angle", "0=10"}, "--angle takes ID=TENTHS"},
