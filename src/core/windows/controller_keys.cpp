@@ -281,8 +281,8 @@ bool ModelHasInput(ControllerModel model, int index) {
     return model != ControllerModel::J26 || (name != "F1" && name != "F2");
 }
 
-ControllerSlotCounts ControllerSlotCountsOf(const CProjectData& project) {
-    const CServoTable* table = project.ServoTable();
+ControllerSlotCounts ControllerSlotCountsOf(const CProjectData* project) {
+    const CServoTable* table = project != nullptr ? project->ServoTable() : nullptr;
     return {MotionSlotsForServoCount(table != nullptr ? static_cast<int>(table->Size()) : 0),
             TransferSlots::kScenarioSlots};
 }
@@ -318,7 +318,7 @@ ControllerKeysValues LoadControllerKeys(const CControlData* keys, ControllerSlot
     }
     if (keys->Count() >= kControllerInputCount) {
         values.threshold =
-            std::clamp<int>(keys->Value, kThresholdMin, kThresholdMax) - kThresholdMin;
+            std::clamp<int>(keys->Value, kKeyThresholdMin, kKeyThresholdMax) - kKeyThresholdMin;
         values.expo = std::to_string(std::clamp<int>(keys->Expo, kExpoMin, kExpoMax));
     }
     return values;
@@ -358,14 +358,16 @@ void StoreControllerKeys(const ControllerKeysValues& values, ControllerSlotCount
         }
     }
     keys.Expo = ExpoValue(values.expo);
-    keys.Value = std::clamp(values.threshold + kThresholdMin, kThresholdMin, kThresholdMax);
+    keys.Value =
+        std::clamp(values.threshold + kKeyThresholdMin, kKeyThresholdMin, kKeyThresholdMax);
 }
 
 std::vector<std::uint8_t> BuildKeyTableImage(const ControllerKeysValues& values,
                                              ControllerSlotCounts counts) {
     std::vector<std::uint8_t> image(static_cast<std::size_t>(kKeyTableSize), 0);
     PutWord(image, 0, kControllerInputCount);
-    PutWord(image, 2, std::clamp(values.threshold + kThresholdMin, kThresholdMin, kThresholdMax));
+    PutWord(image, 2,
+            std::clamp(values.threshold + kKeyThresholdMin, kKeyThresholdMin, kKeyThresholdMax));
     PutWord(image, 4, ExpoValue(values.expo));
     for (const ControllerInput& input : kInputs) {
         const std::size_t at = static_cast<std::size_t>(kHeaderBytes + input.record * kRecordBytes);

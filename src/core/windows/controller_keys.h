@@ -90,8 +90,8 @@ std::optional<int> FixedChoicePosition(int index);
 int DefaultChoicePosition(int index);
 
 // The Threshold list "1".."127" and the Expo field.
-inline constexpr int kThresholdMin = 1;
-inline constexpr int kThresholdMax = 127;
+inline constexpr int kKeyThresholdMin = 1;
+inline constexpr int kKeyThresholdMax = 127;
 inline constexpr int kExpoMin = 0;
 inline constexpr int kExpoMax = 127;
 inline constexpr int kExpoFieldChars = 3;
@@ -107,13 +107,13 @@ ControllerModel ControllerModelOf(int storedType);
 bool ModelHasInput(ControllerModel model, int index);
 
 // The number of motion and scenario slots that the slot choices offer: those of the project's
-// transfer slot tables.
+// transfer slot tables (without a project, those of a project without a servo table).
 struct ControllerSlotCounts {
     int motions = 0;
     int scenarios = 0;
     bool operator==(const ControllerSlotCounts&) const = default;
 };
-ControllerSlotCounts ControllerSlotCountsOf(const CProjectData& project);
+ControllerSlotCounts ControllerSlotCountsOf(const CProjectData* project);
 
 // What the window shows: the choice position of each input's selector by input index (-1: no
 // choice), the Threshold list position (0 = "1"), the Expo field's text and the model.

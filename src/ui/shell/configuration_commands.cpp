@@ -1,9 +1,14 @@
 #include "ui/shell/configuration_commands.h"
 
+#include "ui/shell/controller_command.h"
+
 namespace zqx {
 
 bool ConfigurationCommands::Run(Command command) {
     switch (command) {
+        case Command::Controller:
+            RunControllerWindow(m_c.services, *m_c.program);
+            return true;
         default:
             return false;
     }

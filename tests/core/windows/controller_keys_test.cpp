@@ -350,13 +350,14 @@ TEST(ControllerKeysTest, ModelsAndSlotCountsOfTheProject) {
     EXPECT_TRUE(ModelHasInput(ControllerModel::J26, IndexOf("MODE")));
     EXPECT_TRUE(ModelHasInput(ControllerModel::J22, IndexOf("F1")));
 
+    EXPECT_EQ(ControllerSlotCountsOf(nullptr), (ControllerSlotCounts{60, 10}));
     CProjectData project([] { return 1u; });
-    EXPECT_EQ(ControllerSlotCountsOf(project), (ControllerSlotCounts{60, 10}));
+    EXPECT_EQ(ControllerSlotCountsOf(&project), (ControllerSlotCounts{60, 10}));
     CServoTable& servos = project.EnsureServoTable();
     for (int i = 0; i < 20; ++i) {
         servos.Append(CServoParamData{});
     }
-    EXPECT_EQ(ControllerSlotCountsOf(project),
+    EXPECT_EQ(ControllerSlotCountsOf(&project),
               (ControllerSlotCounts{MotionSlotsForServoCount(20), 10}));
     EXPECT_EQ(MotionSlotsForServoCount(20), 13046 / (25 * 20 + 93));
 }
