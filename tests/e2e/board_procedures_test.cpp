@@ -26,6 +26,7 @@
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
 #include "support/servo_rows.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
 
@@ -79,25 +80,10 @@ void Connect(const SimProcess& sim, std::int32_t projectId, const CServoTable& s
     c.result = RunConnectSequence(inputs, c.reporter);
 }
 
-// One line of the frame log: "<ms> <kind> <hex bytes>".
-struct LoggedFrame {
-    std::string kind;
-    Bytes bytes;
-};
+using test::LoggedFrame;
 
 std::vector<LoggedFrame> Frames(const std::vector<std::string>& lines) {
-    std::vector<LoggedFrame> frames;
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        long long ms = 0;
-        LoggedFrame f;
-        in >> ms >> f.kind;
-        for (std::string hex; in >> hex;) {
-            f.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16)));
-        }
-        frames.push_back(f);
-    }
-    return frames;
+    return test::LoggedFrames(lines);
 }
 
 std::vector<LoggedFrame> FramesOf(const SimProcess& sim, const std::string& kind) {

@@ -30,6 +30,7 @@
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_table.h"
 #include "support/servo_rows.h"
+#include "support/sim_log.h"
 #include "support/sim_process.h"
 #include "support/test_catalogue.h"
 #include "support/tool_process.h"
@@ -52,39 +53,8 @@ int MsSince(SteadyClock::time_point start) {
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
 }
 
-// The number of frames of `kind` in the log lines ("<ms> <kind> <hex bytes>").
-int CountOf(const std::vector<std::string>& lines, const std::string& kind) {
-    int n = 0;
-    for (const std::string& line : lines) {
-        std::istringstream in(line);
-        long long ms = 0;
-        std::string k;
-        in >> ms >> k;
-        n += k == kind ? 1 : 0;
-    }
-    return n;
-}
-
-// Stops `sim` once its log holds `count` frames of `kind` (or after 20 s), from a thread of its
-// own; joined when it goes out of scope.
-class StopWhenLogged {
-public:
-    StopWhenLogged(SimProcess& sim, std::string kind, int count)
-        : m_thread([&sim, kind = std::move(kind), count] {
-              sim.WaitForLog(
-                  [&](const std::vector<std::string>& lines) {
-                      return CountOf(lines, kind) >= count;
-                  },
-                  20000);
-              sim.Stop();
-          }) {}
-    ~StopWhenLogged() { m_thread.join(); }
-    StopWhenLogged(const StopWhenLogged&) = delete;
-    StopWhenLogged& operator=(const StopWhenLogged&) = delete;
-
-private:
-    std::thread m_thread;
-};
+using test::CountOf;
+using test::StopWhenLogged;
 
 std::string ServoRange(int count) {
     return "1-" + std::to_string(count);
@@ -108,13 +78,9 @@ ConnectResult ConnectTo(const SimProcess& sim, const CServoTable& servos,
     return RunConnectSequence(inputs, reporter);
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
+using test::Occurrences;
+using test::RunZqx70;
+using test::ToolRun;
 
 // The connect sequence stopped at every step where the device can go: it ends at once with one
 // message 65 and no port; the same servo table then connects to a new simulator.

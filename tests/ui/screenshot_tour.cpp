@@ -36,6 +36,7 @@
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/add_option_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
+#include "ui/windows/controller_dialog.h"
 #include "ui/windows/gsensor_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
@@ -224,6 +225,21 @@ int main(int argc, char** argv) {
     zqx::CEventDlg1 gsensor(*w.Project(), &zqx::test::MainWindowProbe::Session(w), sink, &w);
     Save(gsensor, out / ("gsensor-" + tag + ".png"));
     gsensor.hide();
+    zqx::CControlDlg1 controller(&w);
+    const zqx::ControllerSlotCounts counts = zqx::ControllerSlotCountsOf(w.Project());
+    controller.Prepare(counts, true);
+    zqx::ControllerKeysValues keys =
+        zqx::LoadControllerKeys(&w.Project()->Control, counts, language, zqx::ControllerModel::J22);
+    keys.choices[7] = 2;                    // L1: motion slot 2
+    keys.choices[15] = counts.motions + 3;  // "1": scenario slot 3
+    keys.threshold = 19;
+    keys.expo = "64";
+    controller.setValues(keys);
+    Save(controller, out / ("controller-j22-" + tag + ".png"));
+    keys.model = zqx::ControllerModel::J26;
+    controller.setValues(keys);
+    Save(controller, out / ("controller-j26-" + tag + ".png"));
+    controller.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

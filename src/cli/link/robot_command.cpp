@@ -1,6 +1,7 @@
 #include "cli/link/robot_command.h"
 
 #include "cli/link/capture_command.h"
+#include "cli/link/keys_command.h"
 #include "cli/link/pose_commands.h"
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_play.h"
@@ -1005,7 +1006,7 @@ std::string_view RobotUsageText() {
         usage.insert(at == std::string::npos ? usage.size() : at,
                      std::string(RobotProcedureUsageText()) + std::string(PoseCommandUsageText()) +
                          std::string(TrimProcedureUsageText()) + std::string(CaptureUsageText()) +
-                         std::string(RobotPlayUsageText()));
+                         std::string(RobotPlayUsageText()) + std::string(KeysUsageText()));
         return usage;
     }();
     return text;
@@ -1019,7 +1020,8 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return static_cast<int>(RobotExit::Ok);
     }
     if (options && (IsRobotProcedure(cursor.Peek()) || IsPoseCommand(cursor.Peek()) ||
-                    cursor.Peek() == kCaptureCommand || IsRobotPlay(cursor.Peek()))) {
+                    cursor.Peek() == kCaptureCommand || IsRobotPlay(cursor.Peek()) ||
+                    cursor.Peek() == kKeysCommand)) {
         const std::string command(cursor.Peek());
         const std::span<const std::string> rest =
             std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
@@ -1036,6 +1038,9 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (IsRobotPlay(command)) {
             return RunRobotPlay(rest, port, out, err);
+        }
+        if (command == kKeysCommand) {
+            return RunKeysCommand(rest, port, out, err);
         }
         return RunRobotProcedure(command, rest, port, out, err);
     }

@@ -1,5 +1,6 @@
 #include "ui/shell/configuration_commands.h"
 
+#include "ui/shell/controller_command.h"
 #include "ui/shell/gsensor_command.h"
 
 namespace zqx {
@@ -8,6 +9,9 @@ bool ConfigurationCommands::Run(Command command) {
     switch (command) {
         case Command::GSensor:
             OpenGSensorWindow(m_c);
+            return true;
+        case Command::Controller:
+            RunControllerWindow(m_c.services, *m_c.program);
             return true;
         default:
             return false;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/model/init_data.h"
+#include "core/model/project_data.h"
 #include "core/model/servo_catalogue.h"
 #include "core/shell/main_commands.h"
 #include "ui/shell/command_services.h"
@@ -23,6 +24,7 @@ struct ConfigurationContext {
     // The connection changed under the window's feet (the data transfer releases the robot port
     // and takes it again): the main window updates its connected state and enabling.
     std::function<void(bool connected)> setConnected;
+    ProgramState* program = nullptr;  // the controller model, kept for the run
 };
 
 class ConfigurationCommands {
