@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "core/base/text_encoding.h"
-#include "core/model/record_set.h"
 #include "core/windows/window_fields.h"
 
 namespace zqx {
@@ -53,17 +52,28 @@ bool DeleteGroupName(GroupWindowValues& values) {
     return true;
 }
 
+std::vector<int> GroupOrigins(const CGroupData& project, const std::vector<std::string>& names) {
+    const std::vector<tagGROUPDATA>& groups = project.Records();
+    std::vector<int> origins;
+    for (const std::string& name : names) {
+        const auto it = std::find_if(groups.begin(), groups.end(),
+                                     [&](const tagGROUPDATA& g) { return SameName(g.Name, name); });
+        origins.push_back(it == groups.end() ? -1 : static_cast<int>(it - groups.begin()));
+    }
+    return origins;
+}
+
 CGroupData RebuildGroups(const CGroupData& project, const std::vector<std::string>& names) {
     CGroupData rebuilt;
     rebuilt.Revision = project.Revision;
+    const std::vector<int> origins = GroupOrigins(project, names);
     for (std::size_t i = 0; i < names.size(); ++i) {
         tagGROUPDATA group;
-        group.Name = names[i];
-        group.Present = 1;
-        if (const tagGROUPDATA* kept = FindFirst(project.Records(), [&](const tagGROUPDATA& g) {
-                return SameName(g.Name, names[i]);
-            })) {
+        if (const tagGROUPDATA* kept = project.Get(origins[i])) {
             group = *kept;
+        } else {
+            group.Name = names[i];
+            group.Present = 1;
         }
         group.GroupValue = static_cast<std::int32_t>(i);
         rebuilt.Add(std::move(group));

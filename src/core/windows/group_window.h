@@ -44,8 +44,12 @@ GroupAddResult AddGroupName(GroupWindowValues& values);
 // before it when the last was removed. False, changing nothing, without a selection.
 bool DeleteGroupName(GroupWindowValues& values);
 
+// For each listed name, the position of the project's group it keeps: the first whose name is
+// the same text (stored names compared as UTF-8 or CP932), or -1 for a new name.
+std::vector<int> GroupOrigins(const CGroupData& project, const std::vector<std::string>& names);
+
 // Update: the group set made from the list. For name i (from 0): a copy of the project's group
-// of that name (the first, compared as stored texts) or a fresh record with the name and the
+// of that name (GroupOrigins) or a fresh record with the name and the
 // present flag 1; its group value becomes i. The revision stays.
 CGroupData RebuildGroups(const CGroupData& project, const std::vector<std::string>& names);
 

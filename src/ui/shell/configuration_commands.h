@@ -23,6 +23,8 @@ struct ConfigurationContext {
     // The connection changed under the window's feet (the data transfer releases the robot port
     // and takes it again): the main window updates its connected state and enabling.
     std::function<void(bool connected)> setConnected;
+    // The project's groups changed: the pose editor shows its group list anew.
+    std::function<void()> showGroups;
 };
 
 class ConfigurationCommands {

@@ -189,10 +189,12 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         ScenarioEditorContext{Services(), &m_settings, m_scenarioEditor, saveItem});
 
     m_configuration = std::make_unique<ConfigurationCommands>(
-        ConfigurationContext{Services(), &m_settings, &m_catalogue, [this](bool connected) {
+        ConfigurationContext{Services(), &m_settings, &m_catalogue,
+                             [this](bool connected) {
                                  m_state.SetConnected(connected);
                                  ApplyEnabling();
-                             }});
+                             },
+                             [this] { m_poseEditor->ShowGroups(m_project.get(), m_editor); }});
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
