@@ -19,19 +19,19 @@ QTreeWidget* MakeRecordList(std::initializer_list<ListColumn> columns) {
     list->setAllColumnsShowFocus(true);
     list->setColumnCount(static_cast<int>(columns.size()));
     const QFontMetrics metrics(list->font());
-    const int character = metrics.averageCharWidth();
     QStringList titles;
     int width = 0;
     int c = 0;
     for (const ListColumn& column : columns) {
         titles << Caption(column.caption);
-        const int w =
-            std::max(column.width * character + 12, metrics.horizontalAdvance(titles.back()) + 16);
+        // Wide enough for the number of digits (the widest characters of a number) or the title.
+        const int w = std::max(metrics.horizontalAdvance(QString(column.width, QChar('0'))),
+                               metrics.horizontalAdvance(titles.back())) +
+                      16;
         list->setColumnWidth(c++, w);
         width += w;
     }
     list->setHeaderLabels(titles);
-    list->header()->setStretchLastSection(false);
     list->setMinimumWidth(width + 24);
     return list;
 }

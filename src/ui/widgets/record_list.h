@@ -16,10 +16,11 @@ namespace zqx {
 
 struct ListColumn {
     int caption;  // caption number of the title
-    int width;    // in average characters of the list's font
+    int width;    // in digits of the list's font (the title is never cut)
 };
 
-// A flat single-selection list with these columns, wide enough to show them all.
+// A flat single-selection list with these columns, wide enough to show them all; the last
+// column takes the rest of the width.
 QTreeWidget* MakeRecordList(std::initializer_list<ListColumn> columns);
 
 // The texts of a list's rows; rows are added or removed to match, the selection stays where it
