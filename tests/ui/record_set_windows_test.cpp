@@ -68,6 +68,7 @@ private slots:
     void analogWindowFieldsAndQuestions();
     void groupWindowAddAndDelete();
     void commandsStoreOnlyOnUpdate();
+    void servosPast48HaveNothingToEdit();
 
 private:
     ServoCatalogue m_catalogue;
@@ -356,6 +357,32 @@ void RecordSetWindowsTest::commandsStoreOnlyOnUpdate() {
     auto* combo = Find<QComboBox>(f.window.get(), "groupCombo");
     QCOMPARE(combo->count(), project->Groups.Count() + 1);
     QCOMPARE(combo->itemText(1), QString::fromStdString(project->Groups.Get(0)->Name));
+}
+
+void RecordSetWindowsTest::servosPast48HaveNothingToEdit() {
+    CServoTable servos;
+    for (int i = 0; i < 50; ++i) {
+        CServoParamData row;
+        row.Id = i + 1;
+        servos.Append(row);
+    }
+    GyroDialog gyro(CJyroData{}, &servos, m_catalogue);
+    AnalogDialog analog(CAnalogData{}, &servos, m_catalogue, {}, m_messages, m_choices);
+    ClickRow(gyro.ServoList(), 48);
+    ClickRow(analog.ServoList(), 49);
+    QCOMPARE(Cell(gyro.ServoList(), 48, 4), QString());
+    QCOMPARE(Cell(analog.ServoList(), 49, 3), QString());
+    QVERIFY(!gyro.RegisterCorrectionsButton()->isEnabled());
+    QVERIFY(!Find<QLineEdit>(&gyro, "gyroCorrection0")->isEnabled());
+    QVERIFY(!analog.RegisterButton()->isEnabled());
+    QVERIFY(!analog.ValueField(StickDirection::Up)->isEnabled());
+    QCOMPARE(gyro.values().corrections, GyroCorrectionTexts{});
+    // The 48th servo is the last with values.
+    ClickRow(gyro.ServoList(), 47);
+    ClickRow(analog.ServoList(), 47);
+    QVERIFY(gyro.RegisterCorrectionsButton()->isEnabled());
+    QVERIFY(analog.RegisterButton()->isEnabled());
+    QCOMPARE(analog.values().fields[0], std::string("+000.0"));
 }
 
 }  // namespace zqx::test
