@@ -35,9 +35,12 @@
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/windows/add_option_dialog.h"
+#include "ui/windows/analog_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/controller_dialog.h"
+#include "ui/windows/group_dialog.h"
 #include "ui/windows/gsensor_dialog.h"
+#include "ui/windows/gyro_dialog.h"
 #include "ui/windows/mirror_pose_dialog.h"
 #include "ui/windows/new_project_dialog.h"
 #include "ui/windows/pick_list_dialog.h"
@@ -240,6 +243,16 @@ int main(int argc, char** argv) {
     controller.setValues(keys);
     Save(controller, out / ("controller-j26-" + tag + ".png"));
     controller.hide();
+    zqx::GyroDialog gyro(w.Project()->Jyros, w.Project()->ServoTable(), f.catalogue, &w);
+    Save(gyro, out / ("gyro-" + tag + ".png"));
+    gyro.hide();
+    zqx::AnalogDialog analog(w.Project()->Analogs, w.Project()->ServoTable(), f.catalogue,
+                             w.Project()->PoseFolder(), sink, f.choices, &w);
+    Save(analog, out / ("analog-" + tag + ".png"));
+    analog.hide();
+    zqx::GroupDialog groups(w.Project()->Groups, sink, &w);
+    Save(groups, out / ("groups-" + tag + ".png"));
+    groups.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

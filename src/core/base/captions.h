@@ -33,10 +33,11 @@
 //   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
-//   370..399  free, meant for more shared captions.
+//   370..399  more shared captions: 370 the unknown servo type (371..399 free).
 //   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
 //             440..449 capture selection,
-//             480..485 servo ID, 500..512 controller, 540..555 G-sensor,
+//             480..485 servo ID, 500..512 controller, 540..555 G-sensor, 570..594 gyro,
+//             600..628 analog motion, 630..634 groups,
 //             650..676 new project, 680..689 default settings, 690..692 option window.
 //             Suggested blocks: 400..429 robot
 //             information,
@@ -258,6 +259,9 @@ inline constexpr int kNo = 356;
 inline constexpr int kAboutTitle = 360;
 inline constexpr int kAboutVersion = 361;  // followed by the program's version number
 
+// More captions shared by several windows.
+inline constexpr int kUnknownServoType = 370;  // a servo type the catalogue does not hold
+
 // Robot information window.
 inline constexpr int kRobotInfoTitle = 400;
 inline constexpr int kInfoCpu = 401;  // "CPU:", shows the board
@@ -311,6 +315,7 @@ inline constexpr int kKeyChoiceMoving = 509;
 inline constexpr int kKeyChoiceAnalog = 510;
 inline constexpr int kKeyChoiceGSensor = 511;  // last choice of the slot selectors
 inline constexpr int kControllerModel = 512;   // tooltip of the model list
+
 // G-sensor window ("G-Sensor Setting"; its buttons are the shared "Update"/"Transfer" and
 // "Close").
 inline constexpr int kGSensorTitle = 540;
@@ -325,6 +330,72 @@ inline constexpr int kGSensorAxisX = 552;  // axis labels of the picture
 inline constexpr int kGSensorAxisY = 553;
 inline constexpr int kGSensorAxisZ = 554;
 inline constexpr int kGSensorPicture = 555;  // the picture's accessible name
+
+// Gyro window ("Jyro Setting"). Apart from its title, the window reads the same in both
+// languages.
+inline constexpr int kGyroTitle = 570;
+inline constexpr int kGyroTypeList = 571;  // the gyro list's label
+inline constexpr int kGyroColumnIndex = 572;
+inline constexpr int kGyroColumnName = 573;  // also the name field's label
+inline constexpr int kGyroColumnLow = 574;
+inline constexpr int kGyroColumnNoise = 575;
+inline constexpr int kGyroColumnType = 576;
+inline constexpr int kGyroColumnValue = 577;  // also the value field's label
+inline constexpr int kGyroLowFilter = 578;
+inline constexpr int kGyroNoiseFilter = 579;
+inline constexpr int kGyroMaximumValue = 580;      // radio button and type column text
+inline constexpr int kGyroQuantityOfChange = 581;  // radio button and type column text
+inline constexpr int kGyroCorrectionType = 582;    // the radio pair's group
+inline constexpr int kGyroRegister = 583;
+inline constexpr int kGyroContents = 584;  // the servo list's label
+inline constexpr int kGyroColumnId = 585;
+inline constexpr int kGyroColumnPart = 586;
+inline constexpr int kGyroColumnKind = 587;
+inline constexpr int kGyroXPlus = 588;  // columns and fields of the four corrections
+inline constexpr int kGyroXMinus = 589;
+inline constexpr int kGyroZPlus = 590;
+inline constexpr int kGyroZMinus = 591;
+inline constexpr int kGyroInitialise = 592;
+inline constexpr int kGyroUpdate = 593;
+inline constexpr int kGyroClose = 594;
+
+// Real-time analog motion window (its bottom buttons are the shared "Update" and "Cancel").
+inline constexpr int kAnalogTitle = 600;
+inline constexpr int kAnalogDefaultName = 601;  // the name of pattern 0
+inline constexpr int kAnalogTypeName = 602;     // default names: "<this> <number>"
+inline constexpr int kAnalogChangeName = 603;
+inline constexpr int kAnalogCopyPattern = 604;
+inline constexpr int kAnalogOrigin = 605;
+inline constexpr int kAnalogCopyTo = 606;
+inline constexpr int kAnalogCopy = 607;
+inline constexpr int kAnalogColumnName = 608;
+inline constexpr int kAnalogColumnId = 609;
+inline constexpr int kAnalogColumnDirection = 610;
+inline constexpr int kAnalogUp = 611;  // columns, check boxes, Copy Contents lists
+inline constexpr int kAnalogDown = 612;
+inline constexpr int kAnalogLeft = 613;   // also the Left value field
+inline constexpr int kAnalogRight = 614;  // also the Right value field
+inline constexpr int kAnalogValueGroup = 615;
+inline constexpr int kAnalogUpward = 616;
+inline constexpr int kAnalogDownward = 617;
+inline constexpr int kAnalogRegister = 618;
+inline constexpr int kAnalogLoadReset = 619;
+inline constexpr int kAnalogLoadPose = 620;
+inline constexpr int kAnalogReset = 621;
+inline constexpr int kAnalogCopyContents = 622;
+inline constexpr int kAnalogReverse = 623;
+inline constexpr int kAnalogResetQuestion = 624;
+inline constexpr int kAnalogCopyQuestion = 625;
+inline constexpr int kAnalogDirectionP = 626;  // direction column: rotation 0, 1, other
+inline constexpr int kAnalogDirectionN = 627;
+inline constexpr int kAnalogDirectionUnknown = 628;
+
+// Group window (its bottom buttons are the shared "Update" and "Close").
+inline constexpr int kGroupTitle = 630;
+inline constexpr int kGroupBox = 631;
+inline constexpr int kGroupName = 632;
+inline constexpr int kGroupAdd = 633;
+inline constexpr int kGroupDelete = 634;
 
 // New project window (its title is message 96 or 97).
 inline constexpr int kNewDataPath = 650;

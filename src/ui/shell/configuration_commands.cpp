@@ -2,6 +2,7 @@
 
 #include "ui/shell/controller_command.h"
 #include "ui/shell/gsensor_command.h"
+#include "ui/shell/record_set_windows.h"
 
 namespace zqx {
 
@@ -12,6 +13,15 @@ bool ConfigurationCommands::Run(Command command) {
             return true;
         case Command::Controller:
             RunControllerWindow(m_c.services, *m_c.program);
+            return true;
+        case Command::JyroSetting:
+            RunGyroWindow(m_c);
+            return true;
+        case Command::AnalogMotion:
+            RunAnalogWindow(m_c);
+            return true;
+        case Command::GroupSetting:
+            RunGroupWindow(m_c);
             return true;
         default:
             return false;

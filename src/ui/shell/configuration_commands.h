@@ -25,6 +25,8 @@ struct ConfigurationContext {
     // and takes it again): the main window updates its connected state and enabling.
     std::function<void(bool connected)> setConnected;
     ProgramState* program = nullptr;  // the controller model, kept for the run
+    // The project's groups changed: the pose editor shows its group list anew.
+    std::function<void()> showGroups;
 };
 
 class ConfigurationCommands {

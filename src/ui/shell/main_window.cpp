@@ -188,13 +188,13 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
     m_scenarioCommands = std::make_unique<ScenarioEditorCommands>(
         ScenarioEditorContext{Services(), &m_settings, m_scenarioEditor, saveItem});
 
-    m_configuration = std::make_unique<ConfigurationCommands>(
-        ConfigurationContext{Services(), &m_settings, &m_catalogue,
-                             [this](bool connected) {
-                                 m_state.SetConnected(connected);
-                                 ApplyEnabling();
-                             },
-                             &m_program});
+    m_configuration = std::make_unique<ConfigurationCommands>(ConfigurationContext{
+        Services(), &m_settings, &m_catalogue,
+        [this](bool connected) {
+            m_state.SetConnected(connected);
+            ApplyEnabling();
+        },
+        &m_program, [this] { m_poseEditor->ShowGroups(m_project.get(), m_editor); }});
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
