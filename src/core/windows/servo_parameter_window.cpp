@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "core/base/captions.h"
+#include "core/base/program_folder.h"
 #include "core/windows/servo_parameter_procedures.h"
 
 namespace zqx {
@@ -359,6 +361,17 @@ void ServoParameterWindow::ApplyNewId(int newId) {
     }
     m_servos.Rows()[static_cast<std::size_t>(m_selected)].Id = newId;
     m_states[static_cast<std::size_t>(m_selected)].newId = 0;
+}
+
+std::filesystem::path ServoParamTablePath() {
+    return WritableDataPath(kSystemSubFolder, kServoParamTableFileName);
+}
+
+ServoParamFileStatus SaveServoParamTable(CServoTable& projectServos, const std::string& date) {
+    const std::filesystem::path path = ServoParamTablePath();
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return SaveServoParamFile(path, projectServos, date);
 }
 
 }  // namespace zqx

@@ -13,13 +13,16 @@
 // applies their results here on its own thread.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/link/protocol.h"
+#include "core/model/file_io.h"
 #include "core/model/servo_catalogue.h"
+#include "core/model/servo_param_file.h"
 #include "core/model/servo_table.h"
 
 namespace zqx {
@@ -201,5 +204,16 @@ CServoParamData FoundServoRow(int id, const std::optional<ServoParamRecord>& rea
                               const ServoCatalogue& catalogue);
 // Copies a read into a row: version, baud rate, angle limits, margins, slopes and punch.
 void CopyReadIntoRow(const ServoParamRecord& read, CServoParamData& row);
+
+// ---- the servo parameter table file written when the window closes ------------------------
+
+inline constexpr std::string_view kServoParamTableFileName = "init0000.prm";
+
+// <written data folder> / Data / System / init0000.prm (see WritableDataPath).
+std::filesystem::path ServoParamTablePath();
+// Writes the project's servo table there (not the window's copy), making the folder when it is
+// missing. The table's header is refilled as the writer does.
+ServoParamFileStatus SaveServoParamTable(CServoTable& projectServos,
+                                         const std::string& date = TodayYYYYMMDD());
 
 }  // namespace zqx
