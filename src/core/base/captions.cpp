@@ -1,7 +1,4 @@
 #include "core/base/captions.h"
-
-#include <array>
-
 namespace zqx {
 
 namespace {
@@ -9,8 +6,9 @@ namespace {
 using namespace caption;
 
 // The program's caption texts, English kept word for word (odd spellings and the leading blank
-// of " Save Temp Pose" included). Kept ordered by number.
-constexpr std::array kTable{
+// of " Save Temp Pose" included). Kept ordered by number. A plain array: deducing a std::array
+// from this many rows goes past the nesting limit of some compilers.
+constexpr CaptionRow kTable[] = {
     // Main window: panes.
     CaptionRow{kCommunicationGroup, "通信", "Communication"},
     CaptionRow{kTrimmingGroup, "トリミング", "Trimming"},
