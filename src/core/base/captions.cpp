@@ -1,4 +1,5 @@
 #include "core/base/captions.h"
+
 namespace zqx {
 
 namespace {
