@@ -33,9 +33,10 @@ constexpr std::string_view kUsage =
     "                                as the window clamps them: N of --new-id to 1-127, angles\n"
     "                                to -150.0..150.0, margins and slopes to 0-255, punch to\n"
     "                                0-10000\n"
-    "  The servos commands use the window's time-outs (300 ms); check and search exit with 0\n"
-    "  when the scan ran (the statuses tell which servos answered), update with 1 when the\n"
-    "  servo could not be read or written or the new ID is another row's.\n";
+    "  The servos commands use the window's time-outs (300 ms). Exit status of servos: 0 the\n"
+    "  scan or the update ran through (the statuses tell which servos answered), 1 not carried\n"
+    "  out (no row has the ID, the servo could not be read or written, the new ID is another\n"
+    "  row's), 5 port, 8 the serial device went away, 64 usage, 66 the project cannot be read.\n";
 
 int Exit(RobotExit status) {
     return static_cast<int>(status);
