@@ -1,5 +1,6 @@
 // Servo parameter table files: any bytes read; what is read writes, and what is written reads
 // back and writes the same bytes again.
+#include "core/model/file_io.h"
 #include "core/model/servo_param_file.h"
 #include "fuzz_input.h"
 

@@ -146,8 +146,9 @@ std::vector<std::string_view> SplitRow(std::string_view line) {
 
 std::optional<CServoParamData> ParseRow(std::string_view line) {
     const std::vector<std::string_view> f = SplitRow(line);
+    // A CR inside a line is no line end here, but the writer could not write it back.
     if (f.size() != kRowValues || f[1].size() > CServoParamData::kNameMax ||
-        f[2].size() > CServoParamData::kPartMax) {
+        f[2].size() > CServoParamData::kPartMax || HasLineBreak(f[1]) || HasLineBreak(f[2])) {
         return std::nullopt;
     }
     CServoParamData row;

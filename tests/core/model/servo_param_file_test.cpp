@@ -12,6 +12,7 @@
 namespace zqx {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::ScratchDir;
 
@@ -284,6 +285,9 @@ TEST(ServoParamFileReadTest, WhatDoesNotReadAndWhere) {
          head + "1,S001,Head,0,1.0,4294967296,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
          ServoParamReadStatus::BadLine, 4},
         {"an empty row", head + row + "\n\n" + row + "\n", ServoParamReadStatus::BadLine, 5},
+        {"a CR inside a name",
+         head + "1,S\r01,Head,0,1.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
         {"a line too long", head + std::string(5000, '1') + "\n", ServoParamReadStatus::BadLine, 4},
     };
     for (const Case& c : cases) {
@@ -298,6 +302,14 @@ TEST(ServoParamFileReadTest, WhatDoesNotReadAndWhere) {
     ScratchDir dir;
     EXPECT_EQ(ReadServoParamFile(dir.Path() / "missing.prm").status,
               ServoParamReadStatus::FileError);
+}
+
+// A file the fuzzer made: a CR in the middle of a Part, which the writer cannot write back.
+TEST(ServoParamFileReadTest, ACarriageReturnInsideAPartIsRefused) {
+    const ServoParamFileRead read =
+        ReadServoParamFile(fs::path(ZQX_FIXTURES_DIR) / "model" / "servo_params_cr_in_part.prm");
+    EXPECT_EQ(read.status, ServoParamReadStatus::BadLine);
+    EXPECT_EQ(read.line, 11);
 }
 
 }  // namespace
