@@ -41,6 +41,7 @@
 #include "ui/windows/pick_list_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
+#include "ui/windows/servo_parameter_dialog.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -219,6 +220,16 @@ int main(int argc, char** argv) {
         captureSelection, &w);
     Save(capture, out / ("capture-selection-" + tag + ".png"));
     capture.hide();
+    // The servo parameter window after a Servo ID Check of every servo (its message about the
+    // servo kinds is recorded, not shown).
+    zqx::ServoParameterDialog servoParameters(*w.Project()->ServoTable(), f.catalogue,
+                                              zqx::test::MainWindowProbe::Session(w), f.messages,
+                                              &w);
+    servoParameters.show();
+    servoParameters.CheckServos();
+    Settle();
+    Save(servoParameters, out / ("servo-parameter-" + tag + ".png"));
+    servoParameters.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();
