@@ -46,6 +46,7 @@
 #include "ui/windows/pick_list_dialog.h"
 #include "ui/windows/robot_info_dialog.h"
 #include "ui/windows/servo_id_dialog.h"
+#include "ui/windows/servo_parameter_dialog.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -253,6 +254,16 @@ int main(int argc, char** argv) {
     zqx::GroupDialog groups(w.Project()->Groups, sink, &w);
     Save(groups, out / ("groups-" + tag + ".png"));
     groups.hide();
+    // The servo parameter window after a Servo ID Check of every servo (its message about the
+    // servo kinds is recorded, not shown).
+    zqx::ServoParameterDialog servoParameters(*w.Project()->ServoTable(), f.catalogue,
+                                              zqx::test::MainWindowProbe::Session(w), f.messages,
+                                              &w);
+    servoParameters.show();
+    servoParameters.CheckServos();
+    Settle();
+    Save(servoParameters, out / ("servo-parameter-" + tag + ".png"));
+    servoParameters.hide();
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

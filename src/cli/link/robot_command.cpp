@@ -6,6 +6,7 @@
 #include "cli/link/robot_args.h"
 #include "cli/link/robot_play.h"
 #include "cli/link/robot_procedures.h"
+#include "cli/link/servo_commands.h"
 #include "cli/link/trim_commands.h"
 
 #include <algorithm>
@@ -1005,7 +1006,8 @@ std::string_view RobotUsageText() {
         const std::size_t at = usage.find("  Exit status of robot");
         usage.insert(at == std::string::npos ? usage.size() : at,
                      std::string(RobotProcedureUsageText()) + std::string(PoseCommandUsageText()) +
-                         std::string(TrimProcedureUsageText()) + std::string(CaptureUsageText()) +
+                         std::string(TrimProcedureUsageText()) +
+                         std::string(ServoParameterUsageText()) + std::string(CaptureUsageText()) +
                          std::string(RobotPlayUsageText()) + std::string(KeysUsageText()));
         return usage;
     }();
@@ -1054,6 +1056,17 @@ int RunRobot(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         return RunTrimProcedure(rest[0], rest.subspan(1), {*options->port, options->baud, *ports},
                                 out, err);
+    }
+    if (options && cursor.Peek() == kServosCommand && cursor.Remaining() >= 2 &&
+        IsServoParameterCommand(args[args.size() - cursor.Remaining() + 1])) {
+        const std::span<const std::string> rest =
+            std::span<const std::string>(args).subspan(args.size() - cursor.Remaining() + 1);
+        const std::optional<PortNameMap> ports = LoadPorts(*options, err);
+        if (!ports) {
+            return static_cast<int>(RobotExit::CannotRead);
+        }
+        return RunServoParameterCommand(rest[0], rest.subspan(1),
+                                        {*options->port, options->baud, *ports}, out, err);
     }
     std::optional<Action> action;
     if (options) {

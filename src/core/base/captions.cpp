@@ -1,7 +1,5 @@
 #include "core/base/captions.h"
 
-#include <array>
-
 namespace zqx {
 
 namespace {
@@ -9,8 +7,9 @@ namespace {
 using namespace caption;
 
 // The program's caption texts, English kept word for word (odd spellings and the leading blank
-// of " Save Temp Pose" included). Kept ordered by number.
-constexpr std::array kTable{
+// of " Save Temp Pose" included). Kept ordered by number. A plain array: deducing a std::array
+// from this many rows goes past the nesting limit of some compilers.
+constexpr CaptionRow kTable[] = {
     // Main window: panes.
     CaptionRow{kCommunicationGroup, "通信", "Communication"},
     CaptionRow{kTrimmingGroup, "トリミング", "Trimming"},
@@ -236,6 +235,35 @@ constexpr std::array kTable{
     CaptionRow{kCaptureSelUpdate, "更新", "更新"},
     CaptionRow{kCaptureSelClose, "閉じる", "閉じる"},
     CaptionRow{kCaptureSelThreshold, "ｷｬﾌﾟﾁｬ閾値", "ｷｬﾌﾟﾁｬ閾値"},
+    // Servo parameter window.
+    CaptionRow{kServoParamTitle, "サーボパラメータ", "Parameter of Servo"},
+    CaptionRow{kServoParamColumnId, "ID", "ID"},
+    CaptionRow{kServoParamColumnStatus, "状態", "Status"},
+    CaptionRow{kServoParamColumnSystemName, "システム名", "System Name"},
+    CaptionRow{kServoParamColumnName, "名前", "Name"},
+    CaptionRow{kServoParamColumnType, "サーボタイプ", "Servo Type"},
+    CaptionRow{kServoParamLineType, "サーボの種類", "Type of Servo"},
+    CaptionRow{kServoParamLineVersion, "バージョン", "Version"},
+    CaptionRow{kServoParamLineId, "ID", "ID"},
+    CaptionRow{kServoParamLineBaud, "通信速度", "Baud Rate"},
+    CaptionRow{kServoParamLineMaxAngle, "最大角度", "Max. Angle"},
+    CaptionRow{kServoParamLineMinAngle, "最小角度", "Min. Angle"},
+    CaptionRow{kServoParamLineMarginCw, "CWマージン", "CW Margine"},
+    CaptionRow{kServoParamLineMarginCcw, "CCWマージン", "CCW Margine"},
+    CaptionRow{kServoParamLineSlopeCw, "CWスロープ", "CW Slope"},
+    CaptionRow{kServoParamLineSlopeCcw, "CCWスロープ", "CCW Slope"},
+    CaptionRow{kServoParamLinePunch, "パンチ", "Punch"},
+    CaptionRow{kServoParamUnitNone, "-", "-"},
+    CaptionRow{kServoParamUnitKbps, "kbps", "kbps"},
+    CaptionRow{kServoParamUnitDegree, "度", "degree"},
+    CaptionRow{kServoIdCheck, "サーボIDチェック", "Servo ID Check"},
+    CaptionRow{kSearchServo, "サーボ検索", "Search Servo"},
+    CaptionRow{kConfirmOnlySelectedServo, "選択したサーボのみ確認", "Confirm Only Selected Servo"},
+    CaptionRow{kServoParamSpeed, "スピード", "Speed"},
+    CaptionRow{kServoParamChangeName, "名前変更", "Change Name"},
+    CaptionRow{kServoParamColumnParameter, "パラメータ", "Parameter"},
+    CaptionRow{kServoParamColumnValue, "値", "Value"},
+    CaptionRow{kServoParamColumnUnit, "単位", "Unit"},
     // Servo ID window.
     CaptionRow{kServoIdTitle, "ｻｰﾎﾞID", "Servo ID"},
     CaptionRow{kServoIdGroup, "ｻｰﾎﾞID設定", "Servo ID Setting"},

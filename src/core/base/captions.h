@@ -35,7 +35,7 @@
 //   360..369  the about box.
 //   370..399  more shared captions: 370 the unknown servo type (371..399 free).
 //   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
-//             440..449 capture selection,
+//             440..449 capture selection, 450..477 servo parameters,
 //             480..485 servo ID, 500..512 controller, 540..555 G-sensor, 570..594 gyro,
 //             600..628 analog motion, 630..634 groups,
 //             650..676 new project, 680..689 default settings, 690..692 option window.
@@ -291,6 +291,37 @@ inline constexpr int kCaptureSelColumnTorque = 446;
 inline constexpr int kCaptureSelUpdate = 447;     // OK
 inline constexpr int kCaptureSelClose = 448;      // Cancel
 inline constexpr int kCaptureSelThreshold = 449;  // the hidden check box
+
+// Servo parameter window ("Parameter of Servo"); its Update and Close buttons are the shared
+// captions. "Speed" and "Change Name" belong to controls the window keeps hidden.
+inline constexpr int kServoParamTitle = 450;
+inline constexpr int kServoParamColumnId = 451;
+inline constexpr int kServoParamColumnStatus = 452;
+inline constexpr int kServoParamColumnSystemName = 453;
+inline constexpr int kServoParamColumnName = 454;
+inline constexpr int kServoParamColumnType = 455;
+inline constexpr int kServoParamLineType = 456;
+inline constexpr int kServoParamLineVersion = 457;
+inline constexpr int kServoParamLineId = 458;
+inline constexpr int kServoParamLineBaud = 459;
+inline constexpr int kServoParamLineMaxAngle = 460;
+inline constexpr int kServoParamLineMinAngle = 461;
+inline constexpr int kServoParamLineMarginCw = 462;
+inline constexpr int kServoParamLineMarginCcw = 463;
+inline constexpr int kServoParamLineSlopeCw = 464;
+inline constexpr int kServoParamLineSlopeCcw = 465;
+inline constexpr int kServoParamLinePunch = 466;
+inline constexpr int kServoParamUnitNone = 467;
+inline constexpr int kServoParamUnitKbps = 468;
+inline constexpr int kServoParamUnitDegree = 469;
+inline constexpr int kServoIdCheck = 470;
+inline constexpr int kSearchServo = 471;
+inline constexpr int kConfirmOnlySelectedServo = 472;
+inline constexpr int kServoParamSpeed = 473;
+inline constexpr int kServoParamChangeName = 474;
+inline constexpr int kServoParamColumnParameter = 475;
+inline constexpr int kServoParamColumnValue = 476;
+inline constexpr int kServoParamColumnUnit = 477;
 
 // Servo ID window.
 inline constexpr int kServoIdTitle = 480;

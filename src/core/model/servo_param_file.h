@@ -6,6 +6,9 @@
 // (its Count field), line 3 the column comment, then one row of 16 comma-separated values per
 // servo in table order. Lines end with LF. Written through a temporary file, so a failed save
 // keeps the previous file.
+//
+// The editor only writes the file. The reader below is for the tools that look at a written
+// file (and for the round-trip tests): it takes what the writer makes, LF or CR LF line ends.
 
 #include <filesystem>
 #include <string>
@@ -37,5 +40,25 @@ ServoParamFileStatus SaveServoParamFile(const std::filesystem::path& path, CServ
 // The Version column: the version text without its leading '0' characters ("001.0" -> "1.0",
 // "000.5" -> ".5", "100.0" stays).
 std::string ServoParamVersionText(const CVersionField& version);
+
+enum class ServoParamReadStatus : int {
+    Ok = 0,
+    FileError = 1,    // the file cannot be read (missing, a folder, too large)
+    FormatError = 2,  // line 1 is not a "PRAM" header, or line 3 is not the column comment
+    BadLine = 3,      // a line too long, a missing or bad count, or a row that is not 16 values
+                      // of their kinds
+};
+
+struct ServoParamFileRead {
+    ServoParamReadStatus status = ServoParamReadStatus::Ok;
+    CServoTable table;  // Header, Count and the rows; empty unless status is Ok
+    int line = 0;       // the 1-based line at fault
+};
+
+// Reads the text of a servo parameter table file. Count is the stated count (the writer writes
+// the table's Count as it is, whatever the number of rows). Type, Loaded and UseServo keep the
+// values of a new row.
+ServoParamFileRead ParseServoParamText(std::string_view text);
+ServoParamFileRead ReadServoParamFile(const std::filesystem::path& path);
 
 }  // namespace zqx

@@ -3,6 +3,7 @@
 #include "ui/shell/controller_command.h"
 #include "ui/shell/gsensor_command.h"
 #include "ui/shell/record_set_windows.h"
+#include "ui/shell/servo_parameter_command.h"
 
 namespace zqx {
 
@@ -22,6 +23,9 @@ bool ConfigurationCommands::Run(Command command) {
             return true;
         case Command::GroupSetting:
             RunGroupWindow(m_c);
+            return true;
+        case Command::ServoParameter:
+            OpenServoParameterWindow(m_c);
             return true;
         default:
             return false;

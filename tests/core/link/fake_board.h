@@ -100,6 +100,7 @@ public:
     int infoBytes = 72;               // how many bytes of the blocks are sent
     FakeInfo info;                    // what "I" "H" answers
     std::map<int, FakeServo> servos;  // the servos on the bus by id; others never answer
+    std::set<int> pingOnly;           // servos that answer pings but no parameter read
     std::set<int> nakAddresses;       // memory writes at these addresses answer 0x15
     bool ackReload = true;            // "F" "R": false answers 0x15
     bool ackSetTrims = true;          // "F" "S": false answers 0x15 and keeps the trims
@@ -243,9 +244,12 @@ private:
             case 'S':
                 WriteServos(Bytes(b.begin() + 2, b.end()));
                 break;
-            case 'T':
-                port.Feed(ServoReply(Bytes(b.begin() + 2, b.end() - 1), b.back()));
+            case 'T': {
+                Bytes packet(b.begin() + 2, b.end() - 1);
+                WriteByStatusPacket(packet);
+                port.Feed(ServoReply(packet, b.back()));
                 break;
+            }
             default:
                 break;
         }
@@ -272,6 +276,25 @@ private:
         }
     }
 
+    // A status packet (flags 0x09) that carries data writes it before the servo answers; a
+    // write of address 4 gives the servo its new id at once, and the answer comes from there.
+    void WriteByStatusPacket(Bytes& p) {
+        if (p.size() < 8 || p[3] != 0x09 || p[5] == 0 || p[6] != 1) {
+            return;
+        }
+        const int id = p[2];
+        const int address = p[4];
+        WriteServo(id, address, &p[7], p[5]);
+        const auto it = servos.find(id);
+        if (address == 4 && it != servos.end() && it->second.memory[4] != id) {
+            const int newId = it->second.memory[4];
+            FakeServo moved = it->second;
+            servos.erase(it);
+            servos[newId] = moved;
+            p[2] = static_cast<std::uint8_t>(newId);
+        }
+    }
+
     void WriteServo(int id, int address, const std::uint8_t* data, int count) {
         const auto it = servos.find(id);
         if (it == servos.end()) {
@@ -290,6 +313,9 @@ private:
             return {};
         }
         const auto& mem = it->second.memory;
+        if (pingOnly.count(p[2]) != 0 && p[3] != 0x09) {
+            return {};
+        }
         Bytes data;
         switch (p[3]) {
             case 0x03:

@@ -12,6 +12,7 @@
 namespace zqx {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::ScratchDir;
 
@@ -228,6 +229,87 @@ TEST(ServoParamFileTest, WritingTwiceGivesTheSameBytes) {
     ASSERT_EQ(SaveServoParamFile(dir.Path() / "a.prm", table, kDate), ServoParamFileStatus::Ok);
     ASSERT_EQ(SaveServoParamFile(dir.Path() / "b.prm", table, kDate), ServoParamFileStatus::Ok);
     EXPECT_EQ(ReadBytes(dir.Path() / "a.prm"), ReadBytes(dir.Path() / "b.prm"));
+}
+
+TEST(ServoParamFileReadTest, AWrittenFileReadsBackItsColumns) {
+    CServoTable table = TwoServos();
+    table.Rows()[1].InitAngle.SetEmpty();
+    ScratchDir dir;
+    const auto path = dir.Path() / "init0000.prm";
+    ASSERT_EQ(SaveServoParamFile(path, table, kDate), ServoParamFileStatus::Ok);
+
+    const ServoParamFileRead read = ReadServoParamFile(path);
+    ASSERT_EQ(read.status, ServoParamReadStatus::Ok);
+    EXPECT_EQ(read.table.Header, table.Header);
+    EXPECT_EQ(read.table.Count, 2);
+    ASSERT_EQ(read.table.Size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        CServoParamData expected = table.Rows()[k];
+        expected.Type = 0;  // not part of the file
+        expected.Loaded = 0;
+        expected.UseServo = 1;
+        EXPECT_EQ(read.table.Rows()[k], expected) << "row " << k;
+    }
+    EXPECT_EQ(read.table.Rows()[1].Version.Text(), "000.5");
+}
+
+TEST(ServoParamFileReadTest, WhatDoesNotReadAndWhere) {
+    const std::string head =
+        "ZQX7PRAMTX000120240315\n1\n" + std::string(kServoParamFileComment) + "\n";
+    const std::string row = "1,S001,Head,0,1.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32,6";
+    struct Case {
+        const char* what;
+        std::string text;
+        ServoParamReadStatus status;
+        int line;
+    };
+    const Case cases[] = {
+        {"the written shape, CR LF", head + row + "\r\n", ServoParamReadStatus::Ok, 0},
+        {"empty", "", ServoParamReadStatus::FormatError, 0},
+        {"another kind", "ZQX7POSETX000120240315\n1\n", ServoParamReadStatus::FormatError, 1},
+        {"no count", "ZQX7PRAMTX000120240315\nx\n", ServoParamReadStatus::BadLine, 2},
+        {"no comment", "ZQX7PRAMTX000120240315\n1\n" + row + "\n",
+         ServoParamReadStatus::FormatError, 3},
+        {"15 values", head + "1,S001,Head,0,1.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32\n",
+         ServoParamReadStatus::BadLine, 4},
+        {"17 values", head + row + ",1\n", ServoParamReadStatus::BadLine, 4},
+        {"a name of 5", head + "1,S0001,Head,0,1.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
+        {"an angle without sign",
+         head + "1,S001,Head,0,1.0,115200,090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
+        {"a version too wide",
+         head + "1,S001,Head,0,1000.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
+        {"a number beyond 32 bits",
+         head + "1,S001,Head,0,1.0,4294967296,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
+        {"an empty row", head + row + "\n\n" + row + "\n", ServoParamReadStatus::BadLine, 5},
+        {"a CR inside a name",
+         head + "1,S\r01,Head,0,1.0,115200,+090.0,-090.0,+000.0,80,10,2,2,32,32,6",
+         ServoParamReadStatus::BadLine, 4},
+        {"a line too long", head + std::string(5000, '1') + "\n", ServoParamReadStatus::BadLine, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ServoParamFileRead read = ParseServoParamText(c.text);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.line, c.line);
+        if (c.status != ServoParamReadStatus::Ok) {
+            EXPECT_EQ(read.table, CServoTable());
+        }
+    }
+    ScratchDir dir;
+    EXPECT_EQ(ReadServoParamFile(dir.Path() / "missing.prm").status,
+              ServoParamReadStatus::FileError);
+}
+
+// A file the fuzzer made: a CR in the middle of a Part, which the writer cannot write back.
+TEST(ServoParamFileReadTest, ACarriageReturnInsideAPartIsRefused) {
+    const ServoParamFileRead read =
+        ReadServoParamFile(fs::path(ZQX_FIXTURES_DIR) / "model" / "servo_params_cr_in_part.prm");
+    EXPECT_EQ(read.status, ServoParamReadStatus::BadLine);
+    EXPECT_EQ(read.line, 11);
 }
 
 }  // namespace
