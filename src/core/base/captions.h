@@ -36,7 +36,7 @@
 //   370..399  free, meant for more shared captions.
 //   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
 //             440..449 capture selection,
-//             480..485 servo ID,
+//             480..485 servo ID, 500..512 controller,
 //             650..676 new project, 680..689 default settings, 690..692 option window,
 //             710..739 data transfer (with 385..399 of the shared range).
 //             Suggested blocks: 400..429 robot
@@ -313,6 +313,22 @@ inline constexpr int kInitializeServoId = 482;
 inline constexpr int kLookForFreeServoId = 483;
 inline constexpr int kServoIdRegister = 484;
 inline constexpr int kServoIdCancel = 485;
+
+// Controller key assignment window ("Controller Setting"). Its buttons are the shared "Update"
+// or "Transfer" and "Close"; the choices of the function and mode selectors are its own.
+inline constexpr int kControllerTitle = 500;
+inline constexpr int kControllerThreshold = 501;  // label, kept hidden
+inline constexpr int kControllerExpo = 502;       // label, kept hidden
+inline constexpr int kControllerDefault = 503;    // hidden button
+inline constexpr int kKeyChoiceNon = 504;
+inline constexpr int kKeyChoiceGSensorOnOff = 505;
+inline constexpr int kKeyChoiceSoundOnOff = 506;
+inline constexpr int kKeyChoiceTorqueOff = 507;
+inline constexpr int kKeyChoiceStart = 508;
+inline constexpr int kKeyChoiceMoving = 509;
+inline constexpr int kKeyChoiceAnalog = 510;
+inline constexpr int kKeyChoiceGSensor = 511;  // last choice of the slot selectors
+inline constexpr int kControllerModel = 512;   // tooltip of the model list
 
 // New project window (its title is message 96 or 97).
 inline constexpr int kNewDataPath = 650;
