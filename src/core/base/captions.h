@@ -395,7 +395,7 @@ inline constexpr int kTransferColRepeat = 725;
 inline constexpr int kTransferColNextScenario = 726;
 inline constexpr int kTransferPoseCount = 727;  // "Number of Poses"
 inline constexpr int kTransferReturnTime = 728;
-inline constexpr int kTransferLess10 = 729;  // beside Return Time
+inline constexpr int kTransferLess10 = 729;   // beside Return Time
 inline constexpr int kTransferNonLoop = 730;  // beside Return Pose
 inline constexpr int kTransferAnalogPattern = 731;
 inline constexpr int kTransferInitialAngleLink = 732;
@@ -403,8 +403,8 @@ inline constexpr int kTransferGyroPattern = 733;
 inline constexpr int kTransferRegister = 734;
 inline constexpr int kTransferDelete = 735;
 inline constexpr int kTransferRepeatCount = 736;
-inline constexpr int kTransferInfinite = 737;  // "Inf" of the repeat count
-inline constexpr int kTransferNoNext = 738;    // "None" of the next scenario
+inline constexpr int kTransferInfinite = 737;   // "Inf" of the repeat count
+inline constexpr int kTransferNoNext = 738;     // "None" of the next scenario
 inline constexpr int kTransferDirection = 739;  // "Direction %d": a G-sensor event
 
 // Mirror pose window.

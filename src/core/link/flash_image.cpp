@@ -448,8 +448,8 @@ std::string MotionSlotOverflow(int slotIndex, const std::string& name,
     for (const Limit& limit : limits) {
         if (limit.count > limit.max) {
             return SlotText("Motion", slotIndex, name) + " has " + std::to_string(limit.count) +
-                   " " + limit.what + "; a motion slot holds at most " +
-                   std::to_string(limit.max) + ".";
+                   " " + limit.what + "; a motion slot holds at most " + std::to_string(limit.max) +
+                   ".";
         }
     }
     return {};

@@ -24,9 +24,8 @@ struct SlotFigures {
     std::size_t poseReferences = 0;
 };
 
-SlotFigures CountMotionSlots(const std::filesystem::path& dataPath,
-                             const TransferSlots& slots, int motionSlots,
-                             std::optional<FlashSlotProblem>& problem) {
+SlotFigures CountMotionSlots(const std::filesystem::path& dataPath, const TransferSlots& slots,
+                             int motionSlots, std::optional<FlashSlotProblem>& problem) {
     SlotFigures figures;
     const int count = std::min(motionSlots, static_cast<int>(slots.Motions.size()));
     for (int i = 0; i < count; ++i) {
@@ -40,10 +39,9 @@ SlotFigures CountMotionSlots(const std::filesystem::path& dataPath,
             ListedFilePath(dataPath / CProjectData::kMotionFolderName, slot.Name);
         if (!path || LoadMotion(*path, motion) != MotionFileStatus::Ok) {
             if (!problem) {
-                problem = FlashSlotProblem{
-                    i, slot.Name,
-                    "Motion slot " + std::to_string(i + 1) + " (" + slot.Name +
-                        "): the motion file cannot be read."};
+                problem = FlashSlotProblem{i, slot.Name,
+                                           "Motion slot " + std::to_string(i + 1) + " (" +
+                                               slot.Name + "): the motion file cannot be read."};
             }
             continue;
         }
@@ -69,13 +67,12 @@ FlashUsage ComputeFlashUsage(const CProjectData& project, const std::filesystem:
 
     const SlotFigures figures = CountMotionSlots(dataPath, slots, m, usage.problem);
     const std::size_t record = PoseRecordSize(usage.servoCount);
-    const auto usedScenarios = static_cast<std::size_t>(
-        std::count_if(slots.Scenarios.begin(), slots.Scenarios.end(),
-                      [](const ScenarioSlot& s) { return s.Used(); }));
+    const auto usedScenarios =
+        static_cast<std::size_t>(std::count_if(slots.Scenarios.begin(), slots.Scenarios.end(),
+                                               [](const ScenarioSlot& s) { return s.Used(); }));
 
     usage.areas = {
-        {FlashArea::ServoTable, ServoTableBytes(usage.servoCount),
-         ServoTableBytes(kMaxServoCount)},
+        {FlashArea::ServoTable, ServoTableBytes(usage.servoCount), ServoTableBytes(kMaxServoCount)},
         {FlashArea::MotionSlots, kMotionHeaderSize * figures.headers, MotionHeaderOffset(m)},
         {FlashArea::Poses, record * figures.poseReferences,
          PoseRecordOffset(usage.servoCount, m, m, 0) - MotionHeaderOffset(m)},

@@ -94,10 +94,10 @@ DataTransferOpening OpenDataTransferWindow(const CProjectData& project, DataTran
 
 std::vector<int> MotionListHeaders() {
     using namespace caption;
-    return {kTransferColSlot,        kTransferColMotionName,    kTransferColController,
-            kTransferColGSensor,     kTransferColGSensorSetting, kTransferColReturnPose,
-            kTransferColStartPose,   kTransferColTime,          kTransferColAnalog,
-            kTransferColTimeLink,    kTransferColAngleLink,     kTransferColInitAngleLink,
+    return {kTransferColSlot,      kTransferColMotionName,     kTransferColController,
+            kTransferColGSensor,   kTransferColGSensorSetting, kTransferColReturnPose,
+            kTransferColStartPose, kTransferColTime,           kTransferColAnalog,
+            kTransferColTimeLink,  kTransferColAngleLink,      kTransferColInitAngleLink,
             kTransferColGyro};
 }
 
@@ -168,7 +168,7 @@ std::vector<std::string> ScenarioRowTexts(const TransferSlots& slots, int slot,
         Padded(slot + 1, 2),
         s.Used() ? s.Name : std::string(kEmptySlotName),
         ControllerText(sources, ScenarioSlotValue(slot + 1),
-                             static_cast<int>(slots.Motions.size())),
+                       static_cast<int>(slots.Motions.size())),
     };
     if (!s.Used()) {
         texts.resize(kScenarioListColumns, std::string(kEmptyCell));
@@ -253,12 +253,10 @@ void SelectScenarioRow(DataTransferWindowValues& values, int row) {
     ScenarioSlotControls& c = values.scenario;
     c.name = slot.Used() ? slot.Name : std::string(kEmptySlotName);
     c.gSensor = (slot.Flags & ScenarioSlot::kGSensor) != 0;
-    c.repeatIndex = std::clamp(slot.RepeatCount, ScenarioSlot::kInfinite,
-                               ScenarioSlot::kInfiniteLast) +
-                    1;
-    c.nextIndex = std::clamp(slot.NextScenario, ScenarioSlot::kNoNext,
-                             TransferSlots::kScenarioSlots - 1) +
-                  1;
+    c.repeatIndex =
+        std::clamp(slot.RepeatCount, ScenarioSlot::kInfinite, ScenarioSlot::kInfiniteLast) + 1;
+    c.nextIndex =
+        std::clamp(slot.NextScenario, ScenarioSlot::kNoNext, TransferSlots::kScenarioSlots - 1) + 1;
 }
 
 void ChooseMotion(DataTransferWindowValues& values, const std::string& name,

@@ -136,8 +136,7 @@ bool GyroComboEnabled(const DataTransferSources& sources);
 // --- The commands ---
 
 // A motion row was selected: the slot goes into the controls, and P is counted for its motion.
-void SelectMotionRow(DataTransferWindowValues& values, int row,
-                     const DataTransferSources& sources);
+void SelectMotionRow(DataTransferWindowValues& values, int row, const DataTransferSources& sources);
 // A scenario row was selected: the slot goes into the scenario controls.
 void SelectScenarioRow(DataTransferWindowValues& values, int row);
 // The motion combo shows `name`: P becomes its pose references (0 when it cannot be read).

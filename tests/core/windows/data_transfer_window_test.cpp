@@ -68,27 +68,30 @@ TEST_F(DataTransferWindowTest, OpeningLoadsTheFirstRows) {
     EXPECT_EQ(v.motion.analogIndex, 0);  // no pattern
     EXPECT_EQ(v.motion.gyroIndex, 1);    // pattern 0, "Gyro 1"
     EXPECT_EQ(v.scenario.name, "show.sce");
-    EXPECT_EQ(v.scenario.repeatIndex, 1);  // repeat 0
+    EXPECT_EQ(v.scenario.repeatIndex, 2);  // repeat 1
     EXPECT_EQ(v.scenario.nextIndex, 0);    // "None"
 }
 
 TEST_F(DataTransferWindowTest, RowTexts) {
     DataTransferWindowValues v = Open();
-    // Slot 2 gets a loop, an analog pattern and Time Link; two G-sensor events play it.
+    // Slot 2 gets a loop, an analog pattern and Time Link; the demo's G-sensor events 3 and 4
+    // play it.
     MotionSlot& bow = v.slots.Motions[1];
     bow.ReturnPose = 4;
     bow.StartPose = 1;
     bow.ReturnTime = 15;
     bow.Analog = 0;
     bow.Flags = MotionSlot::kTimeLink | MotionSlot::kInitialAngleLink;
-    m_sources.events.Add(tagEVENTDATA{4, 0, 0, 0, 0, 0, 0, 0, 2});
 
     using Row = std::vector<std::string>;
+    // Slot 4 is played by no key and no event.
+    EXPECT_EQ(ControllerColumnText(m_project.Control, MotionSlotValue(4), 22, Language::English),
+              "----------");
     EXPECT_EQ(MotionRowTexts(v.slots, 0, m_sources),
               (Row{" 1", "greet.mtn", "keys of 1/22", "ON", "Direction 2", "0", "0", "0.0",
                    "----------------", "OFF", "OFF", "OFF", "Gyro 1"}));
     EXPECT_EQ(MotionRowTexts(v.slots, 1, m_sources),
-              (Row{" 2", "bow.mtn", "keys of 2/22", "OFF", "Direction 3,Direction 5", "4", "2",
+              (Row{" 2", "bow.mtn", "keys of 2/22", "OFF", "Direction 3,Direction 4", "4", "2",
                    "1.5", "Default", "ON", "OFF", "ON", "----------------"}));
     // An empty slot: its name and the columns that do not depend on it, dashes elsewhere.
     EXPECT_EQ(MotionRowTexts(v.slots, 21, m_sources),
@@ -104,7 +107,7 @@ TEST_F(DataTransferWindowTest, RowTexts) {
         Row texts;
     };
     const ScenarioCase cases[] = {
-        {0, {" 1", "show.sce", "keys of 101/22", "OFF", "0", "None"}},
+        {0, {" 1", "show.sce", "keys of 101/22", "OFF", "1", "None"}},
         {1, {" 2", "show.sce", "keys of 102/22", "ON", "7", "1"}},
         {2, {" 3", "show.sce", "keys of 103/22", "OFF", "Inf", "10"}},
         {3, {" 4", "show.sce", "keys of 104/22", "OFF", "Inf", "None"}},
@@ -120,6 +123,33 @@ TEST_F(DataTransferWindowTest, RowTexts) {
     EXPECT_EQ(MotionRowTexts(v.slots, 0, m_sources)[4], "方向2");
 }
 
+// The "Controller" column names every input whose stored assignment plays the slot, in input
+// order: the demo assigns L1 to motion slot 1, R1 to 2, Up to 3 and the "2" button to
+// scenario slot 1. A second input on slot 1 joins it.
+TEST_F(DataTransferWindowTest, ControllerColumnFromTheKeyAssignment) {
+    CControlData keys = m_project.Control;
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {
+        {MotionSlotValue(1), "L1"},         {MotionSlotValue(2), "R1"},
+        {MotionSlotValue(3), "Up"},         {ScenarioSlotValue(1), "2"},
+        {MotionSlotValue(4), "----------"}, {ScenarioSlotValue(2), "----------"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ControllerColumnText(keys, c.value, 22, Language::English), c.text);
+    }
+    ASSERT_EQ(keys.SetTextOfKey(20, "Motion Slot 01"), 1);  // "Down"
+    EXPECT_EQ(ControllerColumnText(keys, MotionSlotValue(1), 22, Language::English), "L1,Down");
+    // The sources of a project give the rows the same column.
+    m_project.Control = keys;
+    const DataTransferSources sources = DataTransferSourcesOf(m_project, Language::English);
+    const DataTransferWindowValues v =
+        OpenDataTransferWindow(m_project, DataTransferMode::Update, sources).values;
+    EXPECT_EQ(MotionRowTexts(v.slots, 0, sources)[2], "L1,Down");
+}
+
 TEST_F(DataTransferWindowTest, ComboItems) {
     const std::vector<std::string> repeat = RepeatCountItems(Language::English);
     ASSERT_EQ(repeat.size(), 102u);
@@ -133,8 +163,8 @@ TEST_F(DataTransferWindowTest, ComboItems) {
     EXPECT_EQ(NextScenarioItems(Language::Japanese)[0], "なし");
     EXPECT_EQ(MotionNameItems(m_sources),
               (std::vector<std::string>{"----------------", "greet.mtn", "bow.mtn", "squat.mtn"}));
-    EXPECT_EQ(ScenarioNameItems(m_sources), (std::vector<std::string>{"----------------",
-                                                                      "show.sce"}));
+    EXPECT_EQ(ScenarioNameItems(m_sources),
+              (std::vector<std::string>{"----------------", "show.sce"}));
     EXPECT_EQ(AnalogItems(m_sources), (std::vector<std::string>{"----------------", "Default"}));
     EXPECT_TRUE(AnalogComboEnabled(m_sources));
     EXPECT_TRUE(GyroComboEnabled(m_sources));
@@ -147,10 +177,8 @@ TEST_F(DataTransferWindowTest, PoseCountFollowsTheMotionCombo) {
         const char* name;
         int poses;
     } cases[] = {
-        {"bow.mtn", 4},
-        {"----------------", 0},
-        {"missing.mtn", 0},
-        {"../Motion/squat.mtn", 0},  // not a file of the motion folder
+        {"bow.mtn", 4},     {"----------------", 0},
+        {"missing.mtn", 0}, {"../Motion/squat.mtn", 0},  // not a file of the motion folder
         {"squat.mtn", 3},
     };
     for (const auto& c : cases) {
@@ -198,8 +226,7 @@ TEST_F(DataTransferWindowTest, RegisterLoopAgainstPoseCount) {
     for (int t = 0; t < 10; ++t) {
         ten.AddPoseName(CPoseNameData(t, 10 * t, "stand.pos"));
     }
-    ASSERT_EQ(SaveMotion(dir.Path() / "Motion" / "ten.mtn", ten, "20261213"),
-              MotionFileStatus::Ok);
+    ASSERT_EQ(SaveMotion(dir.Path() / "Motion" / "ten.mtn", ten, "20261213"), MotionFileStatus::Ok);
     m_sources.projectFolder = dir.Path();
 
     struct Case {
@@ -256,7 +283,8 @@ TEST_F(DataTransferWindowTest, AngleLinksExcludeEachOther) {
     ASSERT_TRUE(RegisterMotionSlot(v).Accepted());
     EXPECT_EQ(v.slots.Motions[0].Flags & (MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink),
               MotionSlot::kInitialAngleLink);
-    v.slots.Motions[4] = MotionSlot{"bow.mtn", MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink};
+    v.slots.Motions[4] =
+        MotionSlot{"bow.mtn", MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink};
     SelectMotionRow(v, 4, m_sources);
     EXPECT_FALSE(v.motion.angleLink);
     EXPECT_TRUE(v.motion.initialAngleLink);
@@ -271,9 +299,8 @@ TEST_F(DataTransferWindowTest, NoPatternsStoreNone) {
     EXPECT_FALSE(AnalogComboEnabled(sources));
     EXPECT_FALSE(GyroComboEnabled(sources));
     EXPECT_EQ(AnalogItems(sources), (std::vector<std::string>{"----------------"}));
-    DataTransferWindowValues v = OpenDataTransferWindow(m_project, DataTransferMode::Update,
-                                                        sources)
-                                     .values;
+    DataTransferWindowValues v =
+        OpenDataTransferWindow(m_project, DataTransferMode::Update, sources).values;
     EXPECT_EQ(v.motion.gyroIndex, 0);  // the stored gyro 0 names no pattern of this project
     ASSERT_TRUE(RegisterMotionSlot(v).Accepted());
     EXPECT_EQ(v.slots.Motions[0].Analog, MotionSlot::kNoPattern);
@@ -339,7 +366,7 @@ TEST(DataTransferFields, ReturnTimeReformat) {
         const char* shown;
         bool refocus;
     } cases[] = {
-        {"1.27", "1.2", false}, {"  3", "3.0", false}, {"abc", "0.0", false},
+        {"1.27", "1.2", false},   {"  3", "3.0", false},  {"abc", "0.0", false},
         {"10.05", "10.0", false}, {"-0.5", "-0.5", true}, {"-0", "0.0", false},
     };
     for (const auto& c : cases) {
