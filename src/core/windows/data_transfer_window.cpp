@@ -86,8 +86,8 @@ DataTransferOpening OpenDataTransferWindow(const CProjectData& project, DataTran
     opening.read = ReadTransferSlots(project);
     DataTransferWindowValues& values = opening.values;
     values.mode = mode;
-    values.slots = opening.read.slots;
-    SelectMotionRow(values, values.slots.Motions.empty() ? -1 : 0, sources);
+    values.tables = opening.read.slots;
+    SelectMotionRow(values, values.tables.Motions.empty() ? -1 : 0, sources);
     SelectScenarioRow(values, 0);
     return opening;
 }
@@ -224,12 +224,12 @@ bool GyroComboEnabled(const DataTransferSources& sources) {
 
 void SelectMotionRow(DataTransferWindowValues& values, int row,
                      const DataTransferSources& sources) {
-    if (!ValidRow(row, values.slots.Motions.size())) {
+    if (!ValidRow(row, values.tables.Motions.size())) {
         values.motionRow = -1;
         return;
     }
     values.motionRow = row;
-    const MotionSlot& slot = values.slots.Motions[static_cast<std::size_t>(row)];
+    const MotionSlot& slot = values.tables.Motions[static_cast<std::size_t>(row)];
     MotionSlotControls& c = values.motion;
     c.gSensor = (slot.Flags & MotionSlot::kGSensor) != 0;
     c.timeLink = (slot.Flags & MotionSlot::kTimeLink) != 0;
@@ -244,12 +244,12 @@ void SelectMotionRow(DataTransferWindowValues& values, int row,
 }
 
 void SelectScenarioRow(DataTransferWindowValues& values, int row) {
-    if (!ValidRow(row, values.slots.Scenarios.size())) {
+    if (!ValidRow(row, values.tables.Scenarios.size())) {
         values.scenarioRow = -1;
         return;
     }
     values.scenarioRow = row;
-    const ScenarioSlot& slot = values.slots.Scenarios[static_cast<std::size_t>(row)];
+    const ScenarioSlot& slot = values.tables.Scenarios[static_cast<std::size_t>(row)];
     ScenarioSlotControls& c = values.scenario;
     c.name = slot.Used() ? slot.Name : std::string(kEmptySlotName);
     c.gSensor = (slot.Flags & ScenarioSlot::kGSensor) != 0;
@@ -288,7 +288,7 @@ ReturnTimeEdit ReformatReturnTime(std::string_view text) {
 }
 
 MotionRegisterResult RegisterMotionSlot(DataTransferWindowValues& values) {
-    if (!ValidRow(values.motionRow, values.slots.Motions.size())) {
+    if (!ValidRow(values.motionRow, values.tables.Motions.size())) {
         return {};
     }
     MotionSlotControls& c = values.motion;
@@ -310,21 +310,21 @@ MotionRegisterResult RegisterMotionSlot(DataTransferWindowValues& values) {
         return result;
     }
     if (result.resetLoopFields) {
-        c.startPose = "0";
+        c.startPose = std::to_string(0);
         c.returnTime = ReturnTimeText(0);
     }
-    values.slots.Motions[static_cast<std::size_t>(values.motionRow)] = result.slot;
+    values.tables.Motions[static_cast<std::size_t>(values.motionRow)] = result.slot;
     return result;
 }
 
 void DeleteMotionSlot(DataTransferWindowValues& values) {
-    if (ValidRow(values.motionRow, values.slots.Motions.size())) {
-        values.slots.Motions[static_cast<std::size_t>(values.motionRow)] = MotionSlot{};
+    if (ValidRow(values.motionRow, values.tables.Motions.size())) {
+        values.tables.Motions[static_cast<std::size_t>(values.motionRow)] = MotionSlot{};
     }
 }
 
 ScenarioRegisterResult RegisterScenarioSlot(DataTransferWindowValues& values) {
-    if (!ValidRow(values.scenarioRow, values.slots.Scenarios.size())) {
+    if (!ValidRow(values.scenarioRow, values.tables.Scenarios.size())) {
         return {};
     }
     const ScenarioSlotControls& c = values.scenario;
@@ -335,14 +335,14 @@ ScenarioRegisterResult RegisterScenarioSlot(DataTransferWindowValues& values) {
     form.NextScenario = c.nextIndex - 1;
     ScenarioRegisterResult result = RegisterScenario(form);
     if (result.Accepted()) {
-        values.slots.Scenarios[static_cast<std::size_t>(values.scenarioRow)] = result.slot;
+        values.tables.Scenarios[static_cast<std::size_t>(values.scenarioRow)] = result.slot;
     }
     return result;
 }
 
 void DeleteScenarioSlot(DataTransferWindowValues& values) {
-    if (ValidRow(values.scenarioRow, values.slots.Scenarios.size())) {
-        values.slots.Scenarios[static_cast<std::size_t>(values.scenarioRow)] = ScenarioSlot{};
+    if (ValidRow(values.scenarioRow, values.tables.Scenarios.size())) {
+        values.tables.Scenarios[static_cast<std::size_t>(values.scenarioRow)] = ScenarioSlot{};
     }
 }
 

@@ -59,9 +59,9 @@ struct ScenarioSlotControls {
 
 struct DataTransferWindowValues {
     DataTransferMode mode = DataTransferMode::Update;
-    TransferSlots slots;
-    int motionRow = 0;    // the selected motion slot; -1 none
-    int scenarioRow = 0;  // the selected scenario slot; -1 none
+    TransferSlots tables;  // the two slot tables being edited
+    int motionRow = 0;     // the selected motion slot; -1 none
+    int scenarioRow = 0;   // the selected scenario slot; -1 none
     MotionSlotControls motion;
     ScenarioSlotControls scenario;
 

@@ -56,7 +56,7 @@ private:
 TEST_F(DataTransferWindowTest, OpeningLoadsTheFirstRows) {
     const DataTransferWindowValues v = Open(DataTransferMode::Update);
     EXPECT_EQ(v.mode, DataTransferMode::Update);
-    ASSERT_EQ(v.slots.Motions.size(), 22u);
+    ASSERT_EQ(v.tables.Motions.size(), 22u);
     EXPECT_EQ(v.motionRow, 0);
     EXPECT_EQ(v.scenarioRow, 0);
     EXPECT_EQ(v.motion.name, "greet.mtn");
@@ -76,7 +76,7 @@ TEST_F(DataTransferWindowTest, RowTexts) {
     DataTransferWindowValues v = Open();
     // Slot 2 gets a loop, an analog pattern and Time Link; the demo's G-sensor events 3 and 4
     // play it.
-    MotionSlot& bow = v.slots.Motions[1];
+    MotionSlot& bow = v.tables.Motions[1];
     bow.ReturnPose = 4;
     bow.StartPose = 1;
     bow.ReturnTime = 15;
@@ -87,21 +87,21 @@ TEST_F(DataTransferWindowTest, RowTexts) {
     // Slot 4 is played by no key and no event.
     EXPECT_EQ(ControllerColumnText(m_project.Control, MotionSlotValue(4), 22, Language::English),
               "----------");
-    EXPECT_EQ(MotionRowTexts(v.slots, 0, m_sources),
+    EXPECT_EQ(MotionRowTexts(v.tables, 0, m_sources),
               (Row{" 1", "greet.mtn", "keys of 1/22", "ON", "Direction 2", "0", "0", "0.0",
                    "----------------", "OFF", "OFF", "OFF", "Gyro 1"}));
-    EXPECT_EQ(MotionRowTexts(v.slots, 1, m_sources),
+    EXPECT_EQ(MotionRowTexts(v.tables, 1, m_sources),
               (Row{" 2", "bow.mtn", "keys of 2/22", "OFF", "Direction 3,Direction 4", "4", "2",
                    "1.5", "Default", "ON", "OFF", "ON", "----------------"}));
     // An empty slot: its name and the columns that do not depend on it, dashes elsewhere.
-    EXPECT_EQ(MotionRowTexts(v.slots, 21, m_sources),
+    EXPECT_EQ(MotionRowTexts(v.tables, 21, m_sources),
               (Row{"22", "----------------", "keys of 22/22", "-----", "-----", "-----", "-----",
                    "-----", "-----", "-----", "-----", "-----", "-----"}));
-    EXPECT_TRUE(MotionRowTexts(v.slots, 22, m_sources).empty());
+    EXPECT_TRUE(MotionRowTexts(v.tables, 22, m_sources).empty());
 
-    v.slots.Scenarios[1] = ScenarioSlot{"show.sce", ScenarioSlot::kGSensor, 7, 0};
-    v.slots.Scenarios[2] = ScenarioSlot{"show.sce", 0, ScenarioSlot::kInfiniteLast, 9};
-    v.slots.Scenarios[3] = ScenarioSlot{"show.sce", 0, ScenarioSlot::kInfinite, -1};
+    v.tables.Scenarios[1] = ScenarioSlot{"show.sce", ScenarioSlot::kGSensor, 7, 0};
+    v.tables.Scenarios[2] = ScenarioSlot{"show.sce", 0, ScenarioSlot::kInfiniteLast, 9};
+    v.tables.Scenarios[3] = ScenarioSlot{"show.sce", 0, ScenarioSlot::kInfinite, -1};
     struct ScenarioCase {
         int slot;
         Row texts;
@@ -115,12 +115,12 @@ TEST_F(DataTransferWindowTest, RowTexts) {
     };
     for (const ScenarioCase& c : cases) {
         SCOPED_TRACE(c.slot);
-        EXPECT_EQ(ScenarioRowTexts(v.slots, c.slot, m_sources), c.texts);
+        EXPECT_EQ(ScenarioRowTexts(v.tables, c.slot, m_sources), c.texts);
     }
 
     m_sources.language = Language::Japanese;
-    EXPECT_EQ(ScenarioRowTexts(v.slots, 0, m_sources)[5], "なし");
-    EXPECT_EQ(MotionRowTexts(v.slots, 0, m_sources)[4], "方向2");
+    EXPECT_EQ(ScenarioRowTexts(v.tables, 0, m_sources)[5], "なし");
+    EXPECT_EQ(MotionRowTexts(v.tables, 0, m_sources)[4], "方向2");
 }
 
 // The "Controller" column names every input whose stored assignment plays the slot, in input
@@ -147,7 +147,7 @@ TEST_F(DataTransferWindowTest, ControllerColumnFromTheKeyAssignment) {
     const DataTransferSources sources = DataTransferSourcesOf(m_project, Language::English);
     const DataTransferWindowValues v =
         OpenDataTransferWindow(m_project, DataTransferMode::Update, sources).values;
-    EXPECT_EQ(MotionRowTexts(v.slots, 0, sources)[2], "L1,Down");
+    EXPECT_EQ(MotionRowTexts(v.tables, 0, sources)[2], "L1,Down");
 }
 
 TEST_F(DataTransferWindowTest, ComboItems) {
@@ -199,10 +199,10 @@ TEST_F(DataTransferWindowTest, RegisterWithoutLoop) {
     v.motion.startPose = "3";
     v.motion.returnTime = "7.5";
     v.motion.analogIndex = 1;
-    const TransferSlots before = v.slots;
+    const TransferSlots before = v.tables;
     const MotionRegisterResult r = RegisterMotionSlot(v);
     ASSERT_TRUE(r.Accepted()) << r.Text();
-    const MotionSlot& slot = v.slots.Motions[5];
+    const MotionSlot& slot = v.tables.Motions[5];
     EXPECT_EQ(slot.Name, "bow.mtn");
     EXPECT_EQ(slot.ReturnPose, 0);
     EXPECT_EQ(slot.StartPose, -1);
@@ -212,7 +212,7 @@ TEST_F(DataTransferWindowTest, RegisterWithoutLoop) {
     EXPECT_EQ(v.motion.returnTime, "0.0");
     for (std::size_t i = 0; i < before.Motions.size(); ++i) {
         if (i != 5) {
-            EXPECT_EQ(v.slots.Motions[i], before.Motions[i]) << i;
+            EXPECT_EQ(v.tables.Motions[i], before.Motions[i]) << i;
         }
     }
 }
@@ -248,7 +248,7 @@ TEST_F(DataTransferWindowTest, RegisterLoopAgainstPoseCount) {
         v.motion.returnPose = c.ret;
         v.motion.startPose = c.start;
         v.motion.returnTime = "1.5";
-        const TransferSlots before = v.slots;
+        const TransferSlots before = v.tables;
         const MotionRegisterResult r = RegisterMotionSlot(v);
         std::vector<int> numbers;
         for (const SlotMessage& m : r.messages) {
@@ -256,11 +256,11 @@ TEST_F(DataTransferWindowTest, RegisterLoopAgainstPoseCount) {
         }
         EXPECT_EQ(numbers, c.messages);
         if (c.messages.empty()) {
-            EXPECT_EQ(v.slots.Motions[3],
+            EXPECT_EQ(v.tables.Motions[3],
                       (MotionSlot{"ten.mtn", 0, 10, 8, 15, MotionSlot::kNoPattern,
                                   MotionSlot::kNoPattern}));
         } else {
-            EXPECT_EQ(v.slots, before);
+            EXPECT_EQ(v.tables, before);
         }
     }
 }
@@ -281,9 +281,9 @@ TEST_F(DataTransferWindowTest, AngleLinksExcludeEachOther) {
     v.motion.angleLink = true;
     v.motion.initialAngleLink = true;
     ASSERT_TRUE(RegisterMotionSlot(v).Accepted());
-    EXPECT_EQ(v.slots.Motions[0].Flags & (MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink),
+    EXPECT_EQ(v.tables.Motions[0].Flags & (MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink),
               MotionSlot::kInitialAngleLink);
-    v.slots.Motions[4] =
+    v.tables.Motions[4] =
         MotionSlot{"bow.mtn", MotionSlot::kAngleLink | MotionSlot::kInitialAngleLink};
     SelectMotionRow(v, 4, m_sources);
     EXPECT_FALSE(v.motion.angleLink);
@@ -303,34 +303,34 @@ TEST_F(DataTransferWindowTest, NoPatternsStoreNone) {
         OpenDataTransferWindow(m_project, DataTransferMode::Update, sources).values;
     EXPECT_EQ(v.motion.gyroIndex, 0);  // the stored gyro 0 names no pattern of this project
     ASSERT_TRUE(RegisterMotionSlot(v).Accepted());
-    EXPECT_EQ(v.slots.Motions[0].Analog, MotionSlot::kNoPattern);
-    EXPECT_EQ(v.slots.Motions[0].Gyro, MotionSlot::kNoPattern);
+    EXPECT_EQ(v.tables.Motions[0].Analog, MotionSlot::kNoPattern);
+    EXPECT_EQ(v.tables.Motions[0].Gyro, MotionSlot::kNoPattern);
 }
 
 TEST_F(DataTransferWindowTest, DeleteAndEmptyNameClearTheSlot) {
     DataTransferWindowValues v = Open();
     DeleteMotionSlot(v);
-    EXPECT_EQ(v.slots.Motions[0], MotionSlot{});
-    EXPECT_EQ(v.slots.Motions[0].Analog, 255);
-    EXPECT_EQ(v.slots.Motions[0].Gyro, 255);
+    EXPECT_EQ(v.tables.Motions[0], MotionSlot{});
+    EXPECT_EQ(v.tables.Motions[0].Analog, 255);
+    EXPECT_EQ(v.tables.Motions[0].Gyro, 255);
 
     SelectMotionRow(v, 1, m_sources);
     ChooseMotion(v, std::string(kEmptySlotName), m_sources);
     ASSERT_TRUE(RegisterMotionSlot(v).Accepted());
-    EXPECT_EQ(v.slots.Motions[1], MotionSlot{});
+    EXPECT_EQ(v.tables.Motions[1], MotionSlot{});
 
     DeleteScenarioSlot(v);
-    EXPECT_EQ(v.slots.Scenarios[0], (ScenarioSlot{"", 0, 0, ScenarioSlot::kNoNext}));
+    EXPECT_EQ(v.tables.Scenarios[0], (ScenarioSlot{"", 0, 0, ScenarioSlot::kNoNext}));
 
     // Without a selection nothing changes.
-    const TransferSlots before = v.slots;
+    const TransferSlots before = v.tables;
     v.motionRow = -1;
     v.scenarioRow = -1;
     DeleteMotionSlot(v);
     DeleteScenarioSlot(v);
     EXPECT_FALSE(RegisterMotionSlot(v).Accepted());
     EXPECT_FALSE(RegisterScenarioSlot(v).Accepted());
-    EXPECT_EQ(v.slots, before);
+    EXPECT_EQ(v.tables, before);
 }
 
 // Scenario Register: the repeat and next combos' indexes minus one; both ends of the repeat
@@ -351,7 +351,7 @@ TEST_F(DataTransferWindowTest, ScenarioRegisterFromTheCombos) {
         v.scenario.repeatIndex = c.repeatIndex;
         v.scenario.nextIndex = c.nextIndex;
         ASSERT_TRUE(RegisterScenarioSlot(v).Accepted());
-        EXPECT_EQ(v.slots.Scenarios[4],
+        EXPECT_EQ(v.tables.Scenarios[4],
                   (ScenarioSlot{"show.sce", ScenarioSlot::kGSensor, c.repeat, c.next}));
         SelectScenarioRow(v, 0);
         SelectScenarioRow(v, 4);
