@@ -1,6 +1,8 @@
 // The data transfer window's sources taken from an open project, with the "Controller" column
 // over the controller key assignment rules.
 
+#include <algorithm>
+
 #include "core/model/project_data.h"
 #include "core/model/transfer_slots.h"
 #include "core/windows/controller_keys.h"
@@ -19,13 +21,25 @@ std::vector<std::string> NamesOf(const Records& records) {
     return names;
 }
 
+Language Other(Language language) {
+    return language == Language::Japanese ? Language::English : Language::Japanese;
+}
+
 }  // namespace
 
 std::string ControllerColumnText(const CControlData& keys, int value, int motionSlots,
                                  Language language) {
+    // An assignment stored by an editor in the other language names the slot all the same.
+    std::vector<int> inputs;
+    for (const Language stored : {language, Other(language)}) {
+        const std::vector<int> found =
+            InputsAssignedTo(keys, value, motionSlots, TransferSlots::kScenarioSlots, stored);
+        inputs.insert(inputs.end(), found.begin(), found.end());
+    }
+    std::sort(inputs.begin(), inputs.end());
+    inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
     std::string text;
-    for (const int input :
-         InputsAssignedTo(keys, value, motionSlots, TransferSlots::kScenarioSlots, language)) {
+    for (const int input : inputs) {
         if (!text.empty()) {
             text += ',';
         }

@@ -235,7 +235,7 @@ DataTransferDialog::DataTransferDialog(DataTransferContext context, QWidget* par
     }
     ConnectControls();
     setValues(m_values);
-    resize(sizeHint().expandedTo(QSize(1180, 760)));
+    resize(sizeHint().expandedTo(QSize(1420, 760)));
 }
 
 void DataTransferDialog::BuildMotionControls(QWidget* box) {
@@ -308,8 +308,8 @@ QWidget* DataTransferDialog::BuildUsage() {
     m_noFit->setPalette(palette);
     layout->addWidget(m_noFit);
     layout->addStretch(1);
-    group->setMinimumWidth(group->fontMetrics().horizontalAdvance(QString(30, QChar('M'))));
-    group->setMaximumWidth(group->fontMetrics().horizontalAdvance(QString(36, QChar('M'))));
+    group->setMinimumWidth(group->fontMetrics().horizontalAdvance(QString(22, QChar('M'))));
+    group->setMaximumWidth(group->fontMetrics().horizontalAdvance(QString(26, QChar('M'))));
     return group;
 }
 

@@ -140,6 +140,8 @@ TEST_F(DataTransferWindowTest, ControllerColumnFromTheKeyAssignment) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ControllerColumnText(keys, c.value, 22, Language::English), c.text);
     }
+    // The demo's texts were stored by an English editor: a Japanese one names the same inputs.
+    EXPECT_EQ(ControllerColumnText(keys, MotionSlotValue(1), 22, Language::Japanese), "L1");
     ASSERT_EQ(keys.SetTextOfKey(20, "Motion Slot 01"), 1);  // "Down"
     EXPECT_EQ(ControllerColumnText(keys, MotionSlotValue(1), 22, Language::English), "L1,Down");
     // The sources of a project give the rows the same column.
