@@ -85,6 +85,7 @@ private Q_SLOTS:
     void refusedRegisterShowsEveryRuleOnce();
     void angleLinksExcludeEachOther();
     void escapeKeepsTheWindowAndCloseDiscards();
+    void failedTransferShowsTheProgrammersOutput();
     void transferThroughTheWindow();
     void reconnectAfterTheBoardWentAway();
 
@@ -284,6 +285,37 @@ void DataTransferTest::escapeKeepsTheWindowAndCloseDiscards() {
     QCOMPARE(d.result(), static_cast<int>(QDialog::Rejected));
     QVERIFY(!d.SlotsStored());
     QVERIFY(w.project->MotionTransferList.Records() == storedBefore);
+}
+
+// The real avrdude on a port that is not there: message 56, its own words in the output box, the
+// window open and the slots stored all the same.
+void DataTransferTest::failedTransferShowsTheProgrammersOutput() {
+    if (!fs::exists("/usr/bin/avrdude")) {
+        QSKIP("avrdude is not installed (scripts/install-deps.sh installs it)");
+    }
+    ScratchDir scratch;
+    auto project = LoadDemo();
+    QVERIFY(project != nullptr);
+    project->ComPort = (scratch.Path() / "no-such-port").string();
+    RobotSession session;
+    RecordingMessageSink messages;
+    DataTransferContext context;
+    context.project = project.get();
+    context.mode = DataTransferMode::Transfer;
+    context.runner = &session;
+    context.messages = &messages;
+    context.transfer.programFolder = scratch.Path();
+    context.transfer.dataFolder = scratch.Path();
+    DataTransferDialog d(context);
+    d.show();
+    d.ConfirmButton()->click();
+    QCOMPARE(messages.Numbers(), std::vector<int>{56});
+    QVERIFY(d.isVisible());
+    QVERIFY(d.SlotsStored());
+    QVERIFY(d.ProgrammerOutput()->isVisible());
+    QVERIFY2(d.ProgrammerOutput()->toPlainText().contains(QStringLiteral("no-such-port")),
+             qPrintable(d.ProgrammerOutput()->toPlainText()));
+    QVERIFY(fs::exists(scratch.Path() / "Data" / "System" / "trnsFLS0.hex"));
 }
 
 // Connected to a board holding the demo: Data Transfer releases the port (the resume byte, the
