@@ -238,6 +238,7 @@ ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock&
     }
     if (PortLost(result.port.get())) {
         CloseRobotPort(result.port);
+        result.lost = true;
         reporter.Message({kMsgConnectFailed, {}});
     }
     return result;

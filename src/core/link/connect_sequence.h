@@ -105,6 +105,7 @@ bool ReleaseForTransfer(std::unique_ptr<SerialPort>& port, Clock& clock = RealCl
 struct ReconnectResult {
     std::unique_ptr<SerialPort> port;  // empty when the open failed
     bool answered = false;             // the board answered one of the pings
+    bool lost = false;                 // the port opened, then the device went away
 };
 
 // After the data transfer window: opens the port again (failure: message 65, and 115 when the
