@@ -128,12 +128,16 @@ void RobotSessionTest::aSecondProcedureIsRefusedWhileOneRuns() {
     bool connectRefused = false;
     bool disconnectRefused = false;
     bool closeRefused = false;
+    bool releaseRefused = false;
+    bool reconnectRefused = false;
     // Every way into the link, asked while the first procedure waits.
     QTimer::singleShot(30, [&] {
         runRefused = !session.Run({}, [&](SerialPort*, LinkReporter&) { innerRan = true; });
         connectRefused = !session.Connect(ConnectRequest{}, {}).has_value();
         disconnectRefused = !session.Disconnect({}).has_value();
         closeRefused = !session.Close();
+        releaseRefused = session.ReleaseForTransfer() == RobotSession::Release::Busy;
+        reconnectRefused = !session.Reconnect({}, {}).has_value();
         release = true;
     });
     const auto first = session.Run({}, [&](SerialPort*, LinkReporter& reporter) {
@@ -149,6 +153,10 @@ void RobotSessionTest::aSecondProcedureIsRefusedWhileOneRuns() {
     QVERIFY(connectRefused);
     QVERIFY(disconnectRefused);
     QVERIFY(closeRefused);
+    QVERIFY(releaseRefused);
+    QVERIFY(reconnectRefused);
+    // Not connected, there is nothing to release.
+    QVERIFY(session.ReleaseForTransfer() == RobotSession::Release::NotConnected);
     // Once it has finished, the next one runs.
     const auto next = session.Run({}, [&](SerialPort*, LinkReporter&) { innerRan = true; });
     QVERIFY(next.has_value());

@@ -38,6 +38,7 @@
 #include "ui/windows/analog_dialog.h"
 #include "ui/windows/capture_selection_dialog.h"
 #include "ui/windows/controller_dialog.h"
+#include "ui/windows/data_transfer_dialog.h"
 #include "ui/windows/group_dialog.h"
 #include "ui/windows/gsensor_dialog.h"
 #include "ui/windows/gyro_dialog.h"
@@ -264,6 +265,25 @@ int main(int argc, char** argv) {
     Settle();
     Save(servoParameters, out / ("servo-parameter-" + tag + ".png"));
     servoParameters.hide();
+    {
+        // The data transfer window in transfer mode, a loop registered in slot 2.
+        zqx::RecordingMessageSink transferSink;
+        zqx::RobotSession transferSession;
+        zqx::DataTransferContext context;
+        context.project = w.Project();
+        context.mode = zqx::DataTransferMode::Transfer;
+        context.runner = &transferSession;
+        context.messages = &transferSink;
+        zqx::DataTransferDialog transfer(context, &w);
+        zqx::DataTransferDialog::Values v = transfer.values();
+        v.tables.Motions[1].ReturnPose = 3;
+        v.tables.Motions[1].StartPose = 0;
+        v.tables.Motions[1].ReturnTime = 15;
+        v.tables.Motions[1].Flags = zqx::MotionSlot::kTimeLink | zqx::MotionSlot::kAngleLink;
+        transfer.setValues(v);
+        Save(transfer, out / ("data-transfer-" + tag + ".png"));
+        transfer.hide();
+    }
     // The information window opens the port itself: the main window lets go of it first.
     connect->click();
     Settle();

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iomanip>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
 #include "core/link/flash_image.h"
+#include "core/link/flash_usage.h"
 #include "core/link/intel_hex.h"
 #include "core/link/port_names.h"
 #include "core/link/programmer_run.h"
@@ -27,9 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUsageLines =
-    "  image PROJECT [--bin OUT.bin] [--hex OUT.hex]\n"
+    "  image PROJECT [--bin OUT.bin] [--hex OUT.hex] [--usage]\n"
     "                    build the flash image from the project's transfer slots and write it\n"
-    "                    raw (--bin) and/or as Intel HEX at 0x10000 (--hex)\n"
+    "                    raw (--bin) and/or as Intel HEX at 0x10000 (--hex); --usage prints\n"
+    "                    each area of the image with the bytes used and free, and the first\n"
+    "                    motion slot that does not fit\n"
     "  transfer PROJECT [--port PORT] [--settings INI]\n"
     "                    build the image, write Data/System/trnsFLS0.hex in the data folder\n"
     "                    and run the flash programmer on PORT (default: the project's port)\n";
@@ -58,7 +63,8 @@ struct ParsedArgs {
     std::string problem;  // set on a usage error
 };
 
-ParsedArgs Parse(const std::vector<std::string>& args, std::initializer_list<const char*> allowed) {
+ParsedArgs Parse(const std::vector<std::string>& args, std::initializer_list<const char*> allowed,
+                 std::initializer_list<const char*> flags = {}) {
     ParsedArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -70,8 +76,16 @@ ParsedArgs Parse(const std::vector<std::string>& args, std::initializer_list<con
             parsed.project = a;
             continue;
         }
-        const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                       [&a](const char* name) { return a == name; });
+        const auto named = [&a](const char* name) { return a == name; };
+        if (std::any_of(flags.begin(), flags.end(), named)) {
+            if (parsed.options.count(a) != 0) {
+                parsed.problem = a + " given twice";
+                return parsed;
+            }
+            parsed.options[a] = "";
+            continue;
+        }
+        const bool known = std::any_of(allowed.begin(), allowed.end(), named);
         if (!known) {
             parsed.problem = "unknown option " + a;
             return parsed;
@@ -108,7 +122,8 @@ struct BuiltProject {
     FlashImageResult image;
 };
 
-BuiltProject LoadAndBuild(const std::string& operand, std::ostream& err) {
+// Reads the project and its slot tables; status 0 or the exit.
+BuiltProject LoadProjectSlots(const std::string& operand, std::ostream& err) {
     BuiltProject built;
     const ProjectFileLookup lookup = FindProjectFile(operand);
     if (lookup.path.empty()) {
@@ -142,6 +157,14 @@ BuiltProject LoadAndBuild(const std::string& operand, std::ostream& err) {
         return built;
     }
     built.slots = slots.slots;
+    return built;
+}
+
+BuiltProject LoadAndBuild(const std::string& operand, std::ostream& err) {
+    BuiltProject built = LoadProjectSlots(operand, err);
+    if (built.status != 0) {
+        return built;
+    }
     built.image = BuildFlashImage(built.project, built.project.ProjectFolder(), built.slots);
     if (!built.image.Ok()) {
         err << "zqx70: " << ForTerminal(built.image.message) << "\n";
@@ -165,6 +188,37 @@ void PrintSummary(const BuiltProject& built, std::ostream& out) {
         << scenariosUsed << " scenario slots used\n";
 }
 
+// Names of the areas in FlashArea order.
+constexpr std::string_view kAreaNames[kFlashAreaCount] = {
+    "servo table",     "motion slots",   "poses",       "gyro patterns",
+    "analog patterns", "scenario slots", "whole image",
+};
+
+// The figures of --usage; false when a motion slot or an area does not fit.
+bool PrintUsage(const BuiltProject& loaded, std::ostream& out) {
+    const FlashUsage usage =
+        ComputeFlashUsage(loaded.project, loaded.project.ProjectFolder(), loaded.slots);
+    out << "flash usage: " << usage.servoCount << " servos, " << usage.motionSlotCount
+        << " motion slots\n";
+    bool fits = true;
+    for (const FlashAreaUsage& area : usage.areas) {
+        std::ostringstream line;
+        line << "  " << std::left << std::setw(16) << kAreaNames[static_cast<int>(area.area)]
+             << std::right << std::setw(6) << area.used << " used " << std::setw(6) << area.Free()
+             << " free of " << std::setw(6) << area.capacity << " bytes";
+        if (area.Over()) {
+            line << "  (over by " << area.used - area.capacity << ")";
+            fits = false;
+        }
+        out << line.str() << "\n";
+    }
+    if (usage.problem) {
+        out << "does not fit: " << usage.problem->text << "\n";
+        fits = false;
+    }
+    return fits;
+}
+
 }  // namespace
 
 std::string_view ImageUsageText() {
@@ -172,14 +226,27 @@ std::string_view ImageUsageText() {
 }
 
 int RunImage(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const ParsedArgs parsed = Parse(args, {"--bin", "--hex"});
+    const ParsedArgs parsed = Parse(args, {"--bin", "--hex"}, {"--usage"});
     if (!parsed.problem.empty()) {
         return Usage(err, "image: " + parsed.problem);
     }
     const std::optional<std::string> bin = Option(parsed, "--bin");
     const std::optional<std::string> hex = Option(parsed, "--hex");
-    if (!bin && !hex) {
-        return Usage(err, "image: give --bin OUT, --hex OUT or both");
+    const bool usage = Option(parsed, "--usage").has_value();
+    if (!bin && !hex && !usage) {
+        return Usage(err, "image: give --bin OUT, --hex OUT, --usage or several");
+    }
+    if (usage) {
+        const BuiltProject loaded = LoadProjectSlots(parsed.project, err);
+        if (loaded.status != 0) {
+            return loaded.status;
+        }
+        if (!PrintUsage(loaded, out) && !bin && !hex) {
+            return Exit(ImageExit::OverCapacity);
+        }
+        if (!bin && !hex) {
+            return Exit(ImageExit::Ok);
+        }
     }
 
     const BuiltProject built = LoadAndBuild(parsed.project, err);

@@ -2,17 +2,20 @@
 
 // `zqx70 image` and `zqx70 transfer`: the data transfer window's "Transfer" from the command line.
 //
-//   zqx70 image PROJECT.prj [--bin OUT.bin] [--hex OUT.hex]      (at least one output)
+//   zqx70 image PROJECT.prj [--bin OUT.bin] [--hex OUT.hex] [--usage]  (at least one of them)
 //   zqx70 transfer PROJECT.prj [--port PORT] [--settings INI]
 //
 // Both read the project (a .prj file, or the one .prj of a folder), take its motion and scenario
 // slot tables from its transfer lists exactly as the window does when it opens, and build the
 // flash image with the project's folder as the data path. `image` writes the raw image and/or
-// its Intel HEX file (base 0x10000). `transfer` writes Data/System/trnsFLS0.hex in the program
-// folder and runs the programmer with the AVRDUDE options of the settings file (default: the
-// program folder's ZaziraDavaroZQX70.ini) on the project's COM port or on --port (mapped through
-// the settings file's [PORTS]; a path is used as it is). Failures print the numbered message the
-// editor shows (and the programmer's own output when it fails) on `err`.
+// its Intel HEX file (base 0x10000); with --usage it first prints each area of the image with
+// the bytes used and free and the first motion slot that does not fit (link/flash_usage.h),
+// and with --usage alone ends with OverCapacity when something does not fit. `transfer` writes
+// Data/System/trnsFLS0.hex in the program folder and runs the programmer with the AVRDUDE options
+// of the settings file (default: the program folder's ZaziraDavaroZQX70.ini) on the project's COM
+// port or on --port (mapped through the settings file's [PORTS]; a path is used as it is). Failures
+// print the numbered message the editor shows (and the programmer's own output when it fails) on
+// `err`.
 
 #include <ostream>
 #include <string>

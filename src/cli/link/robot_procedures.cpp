@@ -39,10 +39,14 @@ constexpr std::string_view kUsage =
     "    send-pose PROJECT POSE      send POSE (a pose file; a bare name is looked up in the\n"
     "                                project's Pose folder) as the Transmission command does,\n"
     "                                with the board's trims\n"
+    "    reconnect                   take the port back as the editor does after its data\n"
+    "                                transfer window: the attention byte, 500 ms, then up to\n"
+    "                                13 pings 500 ms apart until the board answers\n"
     "  Exit status of connect: 0 connected, 2 no answer, 3 no information, 5 port, 6 the\n"
     "  board is of another kind, 7 the board holds a simulator project; of format: 0 done,\n"
     "  1 refused (duplicate ids, more than 48 servos), 2 a servo did not answer, 3 a write\n"
-    "  was not acknowledged, 5 port.\n";
+    "  was not acknowledged, 5 port; of reconnect: 0 the board answered, 2 no answer, 5 port,\n"
+    "  8 the serial device went away.\n";
 
 constexpr int kExitWrongKind = 6;
 constexpr int kExitSimulatorProject = 7;
@@ -71,6 +75,17 @@ int Info(const RobotProcedurePort& port, std::ostream& out) {
             break;
     }
     return static_cast<int>(RobotExit::TimedOut);
+}
+
+int Reconnect(const RobotProcedurePort& port, std::ostream& out) {
+    PrintingReporter reporter(out);
+    ReconnectResult result =
+        zqx::Reconnect(RobotPortOpener(port.name, port.baud, port.ports), reporter);
+    if (!result.port) {
+        return static_cast<int>(result.lost ? RobotExit::DeviceLost : RobotExit::PortFailed);
+    }
+    CloseRobotPort(result.port);
+    return static_cast<int>(result.answered ? RobotExit::Ok : RobotExit::TimedOut);
 }
 
 int Connect(LoadedProject& loaded, const RobotProcedurePort& port, std::ostream& out) {
@@ -175,8 +190,8 @@ int SendPose(LoadedProject& loaded, const std::string& poseArg, const RobotProce
 }  // namespace
 
 bool IsRobotProcedure(std::string_view command) {
-    return command == "info" || command == "connect" || command == "format" ||
-           command == "send-pose" || command == "events";
+    return command == "info" || command == "reconnect" || command == "connect" ||
+           command == "format" || command == "send-pose" || command == "events";
 }
 
 std::string_view RobotProcedureUsageText() {
@@ -192,6 +207,12 @@ int RunRobotProcedure(std::string_view command, std::span<const std::string> arg
             return usage("info takes no arguments");
         }
         return Info(port, out);
+    }
+    if (command == "reconnect") {
+        if (!args.empty()) {
+            return usage("reconnect takes no arguments");
+        }
+        return Reconnect(port, out);
     }
     if (args.empty()) {
         return usage(std::string(command) + " needs a PROJECT");

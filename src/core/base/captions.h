@@ -33,12 +33,14 @@
 //   350..359  captions shared by several windows: "Update", "Transfer", "Close", "Cancel", "OK",
 //             and the "Yes"/"No" buttons of the message boxes.
 //   360..369  the about box.
-//   370..399  more shared captions: 370 the unknown servo type (371..399 free).
+//   370..399  more shared captions: 370 the unknown servo type, 385..399 list flags, the flash
+//             usage bars and the transfer's stages (371..384 free).
 //   400..799  the other windows. Taken: 400..409 robot information, 430..433 pick lists,
 //             440..449 capture selection, 450..477 servo parameters,
 //             480..485 servo ID, 500..512 controller, 540..555 G-sensor, 570..594 gyro,
 //             600..628 analog motion, 630..634 groups,
-//             650..676 new project, 680..689 default settings, 690..692 option window.
+//             650..676 new project, 680..689 default settings, 690..692 option window,
+//             710..739 data transfer (with 385..399 of the shared range).
 //             Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -254,6 +256,23 @@ inline constexpr int kCancel = 353;
 inline constexpr int kOk = 354;
 inline constexpr int kYes = 355;  // buttons of the message boxes' questions
 inline constexpr int kNo = 356;
+
+// Shared with the data transfer window's flash usage bars (385..399).
+inline constexpr int kOn = 385;  // a flag shown in a list
+inline constexpr int kOff = 386;
+inline constexpr int kFlashUsageGroup = 387;
+inline constexpr int kFlashServoTable = 388;  // the areas of the flash image, in FlashArea order
+inline constexpr int kFlashMotionSlots = 389;
+inline constexpr int kFlashPoses = 390;
+inline constexpr int kFlashGyro = 391;
+inline constexpr int kFlashAnalog = 392;
+inline constexpr int kFlashScenarios = 393;
+inline constexpr int kFlashWhole = 394;
+inline constexpr int kFlashBytes = 395;     // "%d bytes used, %d free"
+inline constexpr int kFlashNoFit = 396;     // before the text of the slot that does not fit
+inline constexpr int kStageWriteHex = 397;  // the transfer's stages, shown while it runs
+inline constexpr int kStageSettle = 398;
+inline constexpr int kStageProgram = 399;
 
 // The about box (the same texts in both languages).
 inline constexpr int kAboutTitle = 360;
@@ -472,6 +491,38 @@ inline constexpr int kDataFileFolderGroup = 688;
 inline constexpr int kAddOptionTitle = 690;
 inline constexpr int kAddOptionLabel = 691;
 inline constexpr int kAddOptionLength = 692;
+
+// Data transfer window.
+inline constexpr int kTransferTitle = 710;  // "Deta Transfer Setting", spelling as given
+inline constexpr int kTransferColSlot = 711;
+inline constexpr int kTransferColMotionName = 712;  // "Motion NameE", spelling as given
+inline constexpr int kTransferColController = 713;
+inline constexpr int kTransferColGSensor = 714;  // also the two "G-Sensor" check boxes
+inline constexpr int kTransferColGSensorSetting = 715;
+inline constexpr int kTransferColReturnPose = 716;  // also the "Return Pose" field's label
+inline constexpr int kTransferColStartPose = 717;   // also the "Start Pose" field's label
+inline constexpr int kTransferColTime = 718;
+inline constexpr int kTransferColAnalog = 719;
+inline constexpr int kTransferColTimeLink = 720;   // also the "Time Link" check box
+inline constexpr int kTransferColAngleLink = 721;  // also the "Angle Link" check box
+inline constexpr int kTransferColInitAngleLink = 722;
+inline constexpr int kTransferColGyro = 723;
+inline constexpr int kTransferColScenarioName = 724;
+inline constexpr int kTransferColRepeat = 725;
+inline constexpr int kTransferColNextScenario = 726;
+inline constexpr int kTransferPoseCount = 727;  // "Number of Poses"
+inline constexpr int kTransferReturnTime = 728;
+inline constexpr int kTransferLess10 = 729;   // beside Return Time
+inline constexpr int kTransferNonLoop = 730;  // beside Return Pose
+inline constexpr int kTransferAnalogPattern = 731;
+inline constexpr int kTransferInitialAngleLink = 732;
+inline constexpr int kTransferGyroPattern = 733;
+inline constexpr int kTransferRegister = 734;
+inline constexpr int kTransferDelete = 735;
+inline constexpr int kTransferRepeatCount = 736;
+inline constexpr int kTransferInfinite = 737;   // "Inf" of the repeat count
+inline constexpr int kTransferNoNext = 738;     // "None" of the next scenario
+inline constexpr int kTransferDirection = 739;  // "Direction %d": a G-sensor event
 
 // Mirror pose window.
 inline constexpr int kMirrorTitle = 780;

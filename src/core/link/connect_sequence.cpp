@@ -221,7 +221,7 @@ ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock&
     ReconnectResult result;
     result.port = open ? open(clock) : nullptr;
     if (!result.port) {
-        reporter.Message({kMsgConnectFailed, {}});
+        ReportOpenFailure(reporter);
         return result;
     }
     const RobotLink link(result.port.get(), clock);
@@ -238,6 +238,7 @@ ReconnectResult Reconnect(const PortOpener& open, LinkReporter& reporter, Clock&
     }
     if (PortLost(result.port.get())) {
         CloseRobotPort(result.port);
+        result.lost = true;
         reporter.Message({kMsgConnectFailed, {}});
     }
     return result;

@@ -105,9 +105,11 @@ bool ReleaseForTransfer(std::unique_ptr<SerialPort>& port, Clock& clock = RealCl
 struct ReconnectResult {
     std::unique_ptr<SerialPort> port;  // empty when the open failed
     bool answered = false;             // the board answered one of the pings
+    bool lost = false;                 // the port opened, then the device went away
 };
 
-// After the data transfer window: opens the port again (failure: message 65), sends the
+// After the data transfer window: opens the port again (failure: message 65, and 115 when the
+// user may not open the device), sends the
 // attention byte, waits 500 ms, then pings up to 13 times, 500 ms apart, until the board
 // answers. The port stays open (the main window is connected again) even when no ping was
 // answered, as the board may still be busy; a port that is lost meanwhile is closed (message 65

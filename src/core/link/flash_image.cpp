@@ -202,37 +202,9 @@ private:
     }
 
     bool CheckMotionCapacity(int slotIndex, const MotionSlot& slot, const CMotionData& motion) {
-        int poses = 0;
-        int led1 = 0;
-        int led2 = 0;
-        int buzzers = 0;
-        for (const tagMOTIONDATA& key : motion.Keyframes()) {
-            poses += static_cast<int>(key.Poses.size());
-            for (const CLedData& led : key.Leds) {
-                (led.Channel() == 0 ? led1 : led2) += 1;
-            }
-            buzzers += static_cast<int>(key.Buzzers.size());
-        }
-        struct Limit {
-            int count;
-            int max;
-            const char* what;
-        };
-        const Limit limits[] = {
-            {poses, kFlashPosesPerSlot, "pose references"},
-            {led1, kFlashLedEntries, "LED 1 options"},
-            {led2, kFlashLedEntries, "LED 2 options"},
-            {buzzers, kFlashBuzzerEntries, "buzzer options"},
-        };
-        for (const Limit& limit : limits) {
-            if (limit.count > limit.max) {
-                return FailedCapacity(SlotText("Motion", slotIndex, slot.Name) + " has " +
-                                      std::to_string(limit.count) + " " + limit.what +
-                                      "; a motion slot holds at most " + std::to_string(limit.max) +
-                                      ".");
-            }
-        }
-        return true;
+        const std::string overflow =
+            MotionSlotOverflow(slotIndex, slot.Name, CountMotionSlotEntries(motion));
+        return overflow.empty() || FailedCapacity(overflow);
     }
 
     bool BuildMotionSlot(int i, const MotionSlot& slot) {
@@ -447,6 +419,41 @@ private:
 };
 
 }  // namespace
+
+MotionSlotEntries CountMotionSlotEntries(const CMotionData& motion) {
+    MotionSlotEntries entries;
+    for (const tagMOTIONDATA& key : motion.Keyframes()) {
+        entries.poses += static_cast<int>(key.Poses.size());
+        for (const CLedData& led : key.Leds) {
+            (led.Channel() == 0 ? entries.led1 : entries.led2) += 1;
+        }
+        entries.buzzers += static_cast<int>(key.Buzzers.size());
+    }
+    return entries;
+}
+
+std::string MotionSlotOverflow(int slotIndex, const std::string& name,
+                               const MotionSlotEntries& entries) {
+    struct Limit {
+        int count;
+        int max;
+        const char* what;
+    };
+    const Limit limits[] = {
+        {entries.poses, kFlashPosesPerSlot, "pose references"},
+        {entries.led1, kFlashLedEntries, "LED 1 options"},
+        {entries.led2, kFlashLedEntries, "LED 2 options"},
+        {entries.buzzers, kFlashBuzzerEntries, "buzzer options"},
+    };
+    for (const Limit& limit : limits) {
+        if (limit.count > limit.max) {
+            return SlotText("Motion", slotIndex, name) + " has " + std::to_string(limit.count) +
+                   " " + limit.what + "; a motion slot holds at most " + std::to_string(limit.max) +
+                   ".";
+        }
+    }
+    return {};
+}
 
 FlashImageResult BuildFlashImage(const CProjectData& project, const fs::path& dataPath,
                                  const TransferSlots& slots) {

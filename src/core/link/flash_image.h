@@ -92,6 +92,23 @@ enum class FlashImageStatus : int {
     OverCapacity = -6,        // the project does not fit the image (no numbered text)
 };
 
+class CMotionData;
+
+// What a motion puts into its slot: its pose references and its LED and buzzer options.
+struct MotionSlotEntries {
+    int poses = 0;
+    int led1 = 0;
+    int led2 = 0;
+    int buzzers = 0;
+};
+MotionSlotEntries CountMotionSlotEntries(const CMotionData& motion);
+
+// Why the motion of a motion slot (0-based) does not fit its slot (more than 20 pose
+// references, 8 LED 1, 8 LED 2 or 8 buzzer options), naming the slot, the file and the limit;
+// empty when it fits. The build refuses such a slot with exactly this text.
+std::string MotionSlotOverflow(int slotIndex, const std::string& name,
+                               const MotionSlotEntries& entries);
+
 // Message number of a result with no numbered text.
 inline constexpr int kNoMessageNumber = -1;
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
+#include "core/model/listed_file.h"
 #include "core/model/motion_data.h"
 #include "core/model/motion_file.h"
 #include "core/model/project_data.h"
@@ -260,9 +262,11 @@ int MotionPoseCount(const std::filesystem::path& projectFolder, std::string_view
     if (IsEmptyName(motionName)) {
         return 0;
     }
+    // A name that is not a plain file name reads nothing outside the project's motion folder.
+    const std::optional<std::filesystem::path> path =
+        ListedFilePath(projectFolder / CProjectData::kMotionFolderName, motionName);
     CMotionData motion;
-    if (LoadMotion(projectFolder / CProjectData::kMotionFolderName / std::string(motionName),
-                   motion) != MotionFileStatus::Ok) {
+    if (!path || LoadMotion(*path, motion) != MotionFileStatus::Ok) {
         return 0;
     }
     return motion.PoseNameCount();

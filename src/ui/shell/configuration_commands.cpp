@@ -1,6 +1,7 @@
 #include "ui/shell/configuration_commands.h"
 
 #include "ui/shell/controller_command.h"
+#include "ui/shell/data_transfer_command.h"
 #include "ui/shell/gsensor_command.h"
 #include "ui/shell/record_set_windows.h"
 #include "ui/shell/servo_parameter_command.h"
@@ -26,6 +27,9 @@ bool ConfigurationCommands::Run(Command command) {
             return true;
         case Command::ServoParameter:
             OpenServoParameterWindow(m_c);
+            return true;
+        case Command::DataTransfer:
+            RunDataTransfer(m_c);
             return true;
         default:
             return false;

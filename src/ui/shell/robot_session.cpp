@@ -226,6 +226,36 @@ bool RobotSession::Close() {
     return true;
 }
 
+RobotSession::Release RobotSession::ReleaseForTransfer() {
+    if (m_busy) {
+        return Release::Busy;
+    }
+    return zqx::ReleaseForTransfer(m_port) ? Release::Released : Release::NotConnected;
+}
+
+std::optional<RobotSession::ReconnectOutcome> RobotSession::Reconnect(PortOpener open,
+                                                                      const ProcedureView& view) {
+    if (m_busy) {
+        return std::nullopt;
+    }
+    CloseRobotPort(m_port);
+    auto run = RunProcedure(*this, view, [&open](SerialPort*, LinkReporter& reporter) {
+        return zqx::Reconnect(open, reporter);
+    });
+    if (!run.has_value()) {
+        return std::nullopt;
+    }
+    ReconnectOutcome outcome;
+    outcome.answered = run->result.answered;
+    outcome.messages = std::move(run->messages);
+    if (run->result.port && !PortLost(run->result.port.get())) {
+        m_port = std::move(run->result.port);
+        outcome.connected = true;
+    }
+    CloseRobotPort(run->result.port);
+    return outcome;
+}
+
 bool RobotSession::SendNow(const std::function<void(const RobotLink& link)>& send) {
     if (m_busy || !m_port) {
         return false;

@@ -90,6 +90,23 @@ public:
     // Closes the port at once, without a procedure (shutdown). Refused (false) while busy.
     bool Close();
 
+    // --- Around the data transfer window ---
+    // Lends the robot port to the flash programmer: sends the resume byte and closes the port, on
+    // the UI thread (nothing is awaited). Released when a port was open; the board's trims and
+    // information blocks stay, as the same board comes back.
+    enum class Release { Released, NotConnected, Busy };
+    Release ReleaseForTransfer();
+    // Takes the port back after the window: opens it through `open`, sends the attention byte
+    // and pings until the board answers (the core's Reconnect, on the worker). Connected when the
+    // port could be opened and is still there; the messages to show (65 once, 115 for a refused
+    // open). Nothing when refused (busy).
+    struct ReconnectOutcome {
+        bool connected = false;
+        bool answered = false;  // the board answered a ping
+        std::vector<LinkMessage> messages;
+    };
+    std::optional<ReconnectOutcome> Reconnect(PortOpener open, const ProcedureView& view);
+
     // --- What the link holds ---
     // The reverse table of the open project: every link the session builds uses it.
     void SetReverseTable(const ReverseTable& reverse) { m_reverse = reverse; }

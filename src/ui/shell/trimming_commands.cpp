@@ -164,7 +164,7 @@ void TrimmingCommands::SaveTrimToFile() {
         m_s.window, Caption(caption::kMenuSaveTrimToFile), Project()->ProjectFolder(),
         FromBytes(std::string(kTrimPoseFileName)), TrimmingFileFilter());
     if (path && WriteTrimmingFile(*path, *run->result) != TrimmingFileStatus::Ok) {
-        m_s.messages->Show(Message{kMsgSaveTrimmingFailed, {}, {}, 0}, MessageIcon::None);
+        m_s.messages->Show(Message{kMsgSaveTrimmingFailed, {}, {}, 0, {}}, MessageIcon::None);
     }
 }
 
@@ -180,7 +180,7 @@ void TrimmingCommands::TransferTrimFromFile() {
     }
     const TrimmingFileResult read = ReadTrimmingFileForTransfer(*path);
     if (read.status != TrimmingFileStatus::Ok) {
-        m_s.messages->Show(Message{kMsgLoadTrimmingFailed, {}, {}, 0}, MessageIcon::None);
+        m_s.messages->Show(Message{kMsgLoadTrimmingFailed, {}, {}, 0, {}}, MessageIcon::None);
         return;
     }
     auto run = RunProcedure(*m_s.session, m_s.View(),

@@ -9,6 +9,9 @@
 namespace zqx {
 
 std::string Message::Text() const {
+    if (!body.empty()) {
+        return body + extra;
+    }
     if (caption != 0) {
         return LoadCaption(caption) + extra;
     }

@@ -29,6 +29,9 @@ struct Message {
     std::vector<TextArg> args;
     std::string extra;  // appended to the formatted text
     int caption = 0;    // when not 0: the body is caption string `caption` instead
+    // When not empty: the body is this text, already made in the current language (the collected
+    // texts of a refused registration); `number` still names its first message.
+    std::string body;
 
     // The whole body in the current language.
     std::string Text() const;

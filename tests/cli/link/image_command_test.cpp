@@ -12,6 +12,8 @@
 #include "core/base/program_folder.h"
 #include "core/link/flash_image.h"
 #include "core/link/intel_hex.h"
+#include "core/model/motion_data.h"
+#include "core/model/motion_file.h"
 #include "core/model/project_file.h"
 #include "core/model/transfer_slots.h"
 #include "support/scratch_dir.h"
@@ -70,6 +72,50 @@ TEST(ImageCommand, WritesTheImageAndItsHexFile) {
     EXPECT_EQ(ReadBytes(onlyHex), ReadBytes(hex));
 }
 
+// --usage prints each area with its bytes used and free (the demo: 20 servos, 22 slots, 14 pose
+// references of 104 bytes), and alone it writes nothing.
+TEST(ImageCommand, UsagePrintsTheAreas) {
+    const test::RunResult r =
+        RunTool({"--lang", "en", "image", (kDemo / "demo.prj").string(), "--usage"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "flash usage: 20 servos, 22 motion slots\n"
+              "  servo table         88 used    112 free of    200 bytes\n"
+              "  motion slots       876 used   5548 free of   6424 bytes\n"
+              "  poses             1456 used  44304 free of  45760 bytes\n"
+              "  gyro patterns      392 used   3920 free of   4312 bytes\n"
+              "  analog patterns    384 used   3456 free of   3840 bytes\n"
+              "  scenario slots     130 used   1170 free of   1300 bytes\n"
+              "  whole image       3326 used  60162 free of  63488 bytes\n");
+}
+
+// A slot whose motion has 21 pose references is named before the build refuses it: --usage
+// alone exits as the build would (6), and with --hex the build still refuses it.
+TEST(ImageCommand, UsageNamesTheSlotThatDoesNotFit) {
+    ScratchDir scratch;
+    const fs::path prj = DemoCopyWith(scratch, "long", "NAME=2,0,squat.mtn", "NAME=2,0,long.mtn");
+    CMotionData motion;
+    for (int t = 0; t < 21; ++t) {
+        motion.AddPoseName(CPoseNameData(t, 10 * t, "stand.pos"));
+    }
+    ASSERT_EQ(SaveMotion(prj.parent_path() / "Motion" / "long.mtn", motion, "20261213"),
+              MotionFileStatus::Ok);
+    const std::string limit =
+        "Motion slot 3 (long.mtn) has 21 pose references; a motion slot "
+        "holds at most 20.";
+    const test::RunResult r = RunTool({"--lang", "en", "image", prj.string(), "--usage"});
+    EXPECT_EQ(r.status, static_cast<int>(ImageExit::OverCapacity));
+    EXPECT_NE(r.out.find("  poses             3328 used"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("does not fit: " + limit + "\n"), std::string::npos) << r.out;
+
+    const fs::path hex = scratch.Path() / "long.hex";
+    const test::RunResult built =
+        RunTool({"--lang", "en", "image", prj.string(), "--usage", "--hex", hex.string()});
+    EXPECT_EQ(built.status, static_cast<int>(ImageExit::OverCapacity));
+    EXPECT_NE(built.err.find(limit), std::string::npos) << built.err;
+    EXPECT_FALSE(fs::exists(hex));
+}
+
 TEST(ImageCommand, UsageAndInputErrors) {
     const std::string prj = (kDemo / "demo.prj").string();
     const std::vector<std::vector<std::string>> usage = {
@@ -79,7 +125,9 @@ TEST(ImageCommand, UsageAndInputErrors) {
         {"image", prj, "--bin", "a", "--bin", "b"},
         {"image", prj, "--port", "x"},
         {"image", prj, prj, "--bin", "x"},
+        {"image", prj, "--usage", "--usage"},
         {"transfer"},
+        {"transfer", prj, "--usage"},
         {"transfer", prj, "--bin", "x"},
     };
     for (const auto& args : usage) {

@@ -121,6 +121,30 @@ TEST(RobotProcedures, EventsRefusesBadArgumentsAndProjects) {
     }
 }
 
+// reconnect sends what the editor sends after its data transfer window: the attention byte, then
+// pings until the board answers.
+TEST(RobotProcedures, ReconnectSendsAttentionThenPings) {
+    SimProcess sim({"--servos", "1-2"});
+    ASSERT_TRUE(sim.Ready()) << sim.Output();
+    const auto r = RunTool({"robot", "--port", sim.LinkPath().string(), "reconnect"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> kinds;
+    for (const std::string& line : sim.LogLines()) {
+        std::istringstream fields(line);
+        std::string ms;
+        std::string kind;
+        fields >> ms >> kind;
+        kinds.push_back(kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"attention", "ping"}));
+
+    const auto noPort =
+        RunTool({"--lang", "en", "robot", "--port", "/nonexistent/tty", "reconnect"});
+    EXPECT_EQ(noPort.status, 5);
+    EXPECT_NE(noPort.out.find("message 65"), std::string::npos) << noPort.out;
+    EXPECT_EQ(RunTool({"robot", "--port", "/dev/null", "reconnect", "x"}).status, 64);
+}
+
 // A run of the same message is printed once with its count when the run ends; the progress
 // lines in between go out as they come.
 TEST(PrintingReporterTest, ARunOfTheSameMessageIsPrintedOnceWithItsCount) {

@@ -285,6 +285,7 @@ TEST(DataTransferTest, ReconnectOnADeviceThatIsGoneKeepsNoPort) {
     const ReconnectResult r = Reconnect(lender.Opener(), reporter, clock);
 
     EXPECT_EQ(r.port, nullptr);
+    EXPECT_TRUE(r.lost);
     EXPECT_FALSE(r.answered);
     EXPECT_FALSE(lender.IsOpen());
     EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
@@ -496,6 +497,7 @@ TEST(DataTransferTest, ReconnectReportsAPortThatDoesNotOpen) {
     const ReconnectResult r = Reconnect(lender.Opener(), reporter, clock);
 
     EXPECT_EQ(r.port, nullptr);
+    EXPECT_FALSE(r.lost);
     EXPECT_EQ(reporter.MessageNumbers(), std::vector<int>{kMsgConnectFailed});
     EXPECT_TRUE(port.Writes().empty());
 }

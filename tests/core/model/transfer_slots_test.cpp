@@ -343,6 +343,8 @@ TEST(TransferSlotFields, MotionPoseCount) {
     EXPECT_EQ(MotionPoseCount(kDemo, "----------------"), 0);
     EXPECT_EQ(MotionPoseCount(kDemo, ""), 0);
     EXPECT_EQ(MotionPoseCount(kDemo, "missing.mtn"), 0);
+    // A name that leaves the motion folder reads nothing, even where a motion is.
+    EXPECT_EQ(MotionPoseCount(kDemo / "Pose", "../Motion/greet.mtn"), 0);
 }
 
 }  // namespace
