@@ -40,9 +40,9 @@ void ConfirmControllerWindow(const CommandServices& services, CControlDlg1& dial
         return;
     }
     for (const LinkMessage& m : run->messages) {
-        services.messages->Show(
-            Message{m.number, std::vector<TextArg>(m.args.begin(), m.args.end()), m.extra},
-            m.number == kMsgTransferDone ? MessageIcon::None : MessageIcon::Warning);
+        services.messages->Show(Message::Of(m), m.number == kMsgTransferDone
+                                                    ? MessageIcon::None
+                                                    : MessageIcon::Warning);
     }
 }
 

@@ -8,6 +8,14 @@
 
 namespace zqx {
 
+Message Message::Of(const LinkMessage& message) {
+    Message m;
+    m.number = message.number;
+    m.args.assign(message.args.begin(), message.args.end());
+    m.extra = message.extra;
+    return m;
+}
+
 std::string Message::Text() const {
     if (!body.empty()) {
         return body + extra;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/base/ui_text.h"
+#include "core/link/link_procedure.h"
 #include "core/shell/project_flows.h"
 
 namespace zqx {
@@ -35,6 +36,9 @@ struct Message {
 
     // The whole body in the current language.
     std::string Text() const;
+
+    // A procedure's message: its number, the numbers it fills in and the text that follows it.
+    static Message Of(const LinkMessage& message);
 };
 
 class MessageSink : public Questions {
