@@ -40,11 +40,6 @@ GyroWindow::Settings DefaultSettings() {
 
 }  // namespace
 
-std::string ServoTypeNameOf(const CServoParamData& servo, const ServoCatalogue& catalogue) {
-    const ServoTypeEntry* type = catalogue.FindByCode(servo.Type);
-    return type != nullptr ? type->name : LoadCaption(caption::kUnknownServoType);
-}
-
 GyroWindow::GyroWindow(const CJyroData& stored) : m_records(DefaultSettings(), stored) {}
 
 int GyroWindow::SettingIndex(int setting) {
@@ -139,7 +134,7 @@ std::vector<GyroServoRow> GyroWindow::ServoRows(int setting, const CServoTable* 
     const std::vector<CServoParamData>& table = servos->Rows();
     for (std::size_t i = 0; i < table.size(); ++i) {
         GyroServoRow row{std::to_string(i + 1), std::to_string(table[i].Id), table[i].Part,
-                         ServoTypeNameOf(table[i], catalogue)};
+                         ServoTypeColumnText(table[i], catalogue)};
         if (HasCorrections(static_cast<int>(i))) {
             for (std::size_t a = 0; a < blocks.size(); ++a) {
                 row[4 + a] = TenthsAngleText((*blocks[a])[i]);

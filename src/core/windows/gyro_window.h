@@ -110,8 +110,4 @@ private:
     FixedRecords<tagJYROGDATA, kGyroSettingCount> m_records;
 };
 
-// The name of a servo's type for the servo lists of the configuration windows: the catalogue's
-// name of its type, or "QMxxx" when the type is not in the catalogue.
-std::string ServoTypeNameOf(const CServoParamData& servo, const ServoCatalogue& catalogue);
-
 }  // namespace zqx

@@ -16,7 +16,6 @@ namespace zqx {
 
 namespace {
 
-constexpr std::string_view kUnknownTypeText = "QMxxx";
 constexpr std::size_t kModelTextMax = 5;
 constexpr int kBitsPerKilobit = 1000;
 
@@ -126,11 +125,6 @@ std::string ServoModelText(int modelNumber) {
 
 const ServoTypeEntry* ServoTypeOfRow(const CServoParamData& row, const ServoCatalogue& catalogue) {
     return catalogue.FindByCode(row.Type);
-}
-
-std::string ServoTypeColumnText(const CServoParamData& row, const ServoCatalogue& catalogue) {
-    const ServoTypeEntry* type = ServoTypeOfRow(row, catalogue);
-    return type != nullptr ? type->name : std::string(kUnknownTypeText);
 }
 
 std::array<ServoParamLineText, kServoParamLineCount> ServoParamTable(

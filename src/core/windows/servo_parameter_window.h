@@ -24,6 +24,7 @@
 #include "core/model/servo_catalogue.h"
 #include "core/model/servo_param_file.h"
 #include "core/model/servo_table.h"
+#include "core/windows/window_fields.h"
 
 namespace zqx {
 
@@ -82,8 +83,6 @@ std::string ServoParamAngleText(int tenths);
 
 // "QM" and the model number in hexadecimal, cut to 5 characters (0x3100 -> "QM310").
 std::string ServoModelText(int modelNumber);
-// The servo type column: the type's name from the catalogue, or "QMxxx" for a type it lacks.
-std::string ServoTypeColumnText(const CServoParamData& row, const ServoCatalogue& catalogue);
 
 // The rows of the parameter table, in order.
 enum class ServoParamLine : int {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/captions.h"
 #include "core/model/decimal_field.h"
 
 namespace zqx {
@@ -37,6 +38,11 @@ std::optional<std::string> StorableName(std::string_view typed, std::size_t maxB
         return std::nullopt;
     }
     return std::string(typed.substr(0, end));
+}
+
+std::string ServoTypeColumnText(const CServoParamData& row, const ServoCatalogue& catalogue) {
+    const ServoTypeEntry* type = catalogue.FindByCode(row.Type);
+    return type != nullptr ? type->name : LoadCaption(caption::kUnknownServoType);
 }
 
 }  // namespace zqx

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/servo_catalogue.h"
+#include "core/model/servo_table.h"
+
 namespace zqx {
 
 // A range of tenths of a degree, both ends included.
@@ -70,5 +73,9 @@ struct FixedRecords {
         }
     }
 };
+
+// The servo type column of the configuration windows' servo lists: the name of the row's type
+// in the catalogue, or "QMxxx" for a type the catalogue lacks.
+std::string ServoTypeColumnText(const CServoParamData& row, const ServoCatalogue& catalogue);
 
 }  // namespace zqx
