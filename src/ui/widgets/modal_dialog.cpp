@@ -68,4 +68,10 @@ void ModalDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void ModalDialog::DisconnectChildren() {
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
+}
+
 }  // namespace zqx

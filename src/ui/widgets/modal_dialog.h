@@ -21,6 +21,11 @@ public:
     explicit ModalDialog(QWidget* parent = nullptr);
 
 protected:
+    // A field that loses the focus while the window is destroyed still reports its edit, to a
+    // window whose own part is already gone. A window whose fields report to it calls this
+    // first in its destructor: nothing of its children reaches it any more.
+    void DisconnectChildren();
+
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };

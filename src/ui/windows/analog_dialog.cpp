@@ -393,4 +393,8 @@ void AnalogDialog::ApplyEnabling() {
     m_register->setEnabled(editable);
 }
 
+AnalogDialog::~AnalogDialog() {
+    DisconnectChildren();
+}
+
 }  // namespace zqx

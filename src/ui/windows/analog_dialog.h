@@ -36,6 +36,7 @@ public:
     AnalogDialog(const CAnalogData& stored, const CServoTable* servos,
                  const ServoCatalogue& catalogue, std::filesystem::path poseFolder,
                  MessageSink& messages, UserChoices& choices, QWidget* parent = nullptr);
+    ~AnalogDialog() override;
 
     void setValues(const Values& values);
     Values values() const;

@@ -163,4 +163,8 @@ void CControlDlg1::ArrangeForModel(ControllerModel model) {
     }
 }
 
+CControlDlg1::~CControlDlg1() {
+    DisconnectChildren();
+}
+
 }  // namespace zqx

@@ -29,6 +29,7 @@ public:
     using Values = ControllerKeysValues;
 
     explicit CControlDlg1(QWidget* parent = nullptr);
+    ~CControlDlg1() override;
 
     // Fills the slot selectors for the slot counts and captions the main button for the
     // connection; the choices of every selector are set anew (call setValues afterwards).

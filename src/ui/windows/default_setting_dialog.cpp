@@ -154,4 +154,8 @@ bool DefaultSettingDialog::Update() {
     return false;
 }
 
+DefaultSettingDialog::~DefaultSettingDialog() {
+    DisconnectChildren();
+}
+
 }  // namespace zqx

@@ -35,6 +35,7 @@ public:
     // `devices`: the serial devices and simulators found, offered after COM1..COM64.
     DefaultSettingDialog(CProjectData& project, const std::vector<std::string>& devices,
                          MessageSink& messages, QWidget* parent = nullptr);
+    ~DefaultSettingDialog() override;
 
     void setValues(const Values& values);
     Values values() const;

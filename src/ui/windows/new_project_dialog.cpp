@@ -546,4 +546,8 @@ void NewProjectDialog::Format() {
     }
 }
 
+NewProjectDialog::~NewProjectDialog() {
+    DisconnectChildren();
+}
+
 }  // namespace zqx

@@ -48,6 +48,7 @@ public:
     NewProjectDialog(NewProjectMode mode, CInitData& settings, const ServoCatalogue& catalogue,
                      CProjectData* project, ProcedureRunner* runner, MessageSink& messages,
                      UserChoices& choices, QWidget* parent = nullptr);
+    ~NewProjectDialog() override;
 
     void setValues(const Values& values);
     Values values() const;

@@ -329,4 +329,8 @@ void ServoParameterDialog::Update() {
     }
 }
 
+ServoParameterDialog::~ServoParameterDialog() {
+    DisconnectChildren();
+}
+
 }  // namespace zqx

@@ -39,6 +39,7 @@ public:
     // `runner`: the owner of the robot link; its Connected() decides the enabling.
     ServoParameterDialog(const CServoTable& servos, const ServoCatalogue& catalogue,
                          ProcedureRunner& runner, MessageSink& messages, QWidget* parent = nullptr);
+    ~ServoParameterDialog() override;
 
     void setValues(const Values& values);
     Values values() const;
