@@ -28,6 +28,7 @@
 #include "core/link/flash_image.h"
 #include "core/model/project_data.h"
 #include "core/model/project_file.h"
+#include "support/offline_runner.h"
 #include "ui/shell/robot_session.h"
 #include "ui/windows/data_transfer_dialog.h"
 #include "ui_test_support.h"
@@ -37,18 +38,6 @@ namespace zqx::test {
 namespace {
 
 const fs::path kDemo = fs::path(ZQX_SOURCE_DIR) / "samples" / "demo";
-
-// Counts the procedures it is asked to run and runs none.
-class CountingRunner : public ProcedureRunner {
-public:
-    bool Busy() const override { return false; }
-    bool Connected() const override { return false; }
-    std::optional<std::vector<LinkMessage>> Run(const ProcedureView&, const Procedure&) override {
-        ++runs;
-        return std::nullopt;
-    }
-    int runs = 0;
-};
 
 std::unique_ptr<CProjectData> LoadDemo() {
     auto project = std::make_unique<CProjectData>();
@@ -92,7 +81,7 @@ private Q_SLOTS:
 private:
     struct Window {
         std::unique_ptr<CProjectData> project;
-        CountingRunner runner;
+        OfflineRunner runner;
         RecordingMessageSink messages;
         std::unique_ptr<DataTransferDialog> dialog;
     };

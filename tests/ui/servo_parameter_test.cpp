@@ -11,6 +11,7 @@
 
 #include "core/model/project_data.h"
 #include "core/windows/servo_parameter_window.h"
+#include "support/offline_runner.h"
 #include "support/sim_process.h"
 #include "ui/shell/robot_session.h"
 #include "ui/windows/servo_parameter_dialog.h"
@@ -19,18 +20,6 @@
 namespace zqx::test {
 
 namespace {
-
-// A runner without a robot: nothing runs.
-class OfflineRunner : public ProcedureRunner {
-public:
-    bool Busy() const override { return false; }
-    bool Connected() const override { return false; }
-    std::optional<std::vector<LinkMessage>> Run(const ProcedureView&, const Procedure&) override {
-        ++runs;
-        return std::nullopt;
-    }
-    int runs = 0;
-};
 
 // Types `text` into a field and presses Enter, which moves the focus on and so leaves it.
 void Type(QLineEdit* field, const QString& text) {
