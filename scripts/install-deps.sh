@@ -21,6 +21,11 @@ packages=(
     # the editor: Qt 6 Widgets and Qt Test, their platform plugins (xcb, offscreen), OpenGL
     # headers that Qt's CMake files ask for, and a font with Japanese glyphs
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-ipafont-gothic
+    # the 3D view: Qt's OpenGL widget, the model reader, matrix maths, and Mesa's software
+    # renderer (llvmpipe) for machines without a GPU
+    libqt6opengl6-dev libassimp-dev libglm-dev libgl1-mesa-dri
+    # real .x models (text, binary, compressed) that the loader is tested on
+    assimp-testmodels
     # Japanese texts of the toolkit's own dialogs (file dialogs)
     qt6-translations-l10n
     # a display for the editor on machines without one (run.sh, screenshots)
