@@ -359,6 +359,15 @@ private:
     int m_grey = -1;
 };
 
+// A frame's combined matrix with every pose at the identity.
+glm::mat4 FileCombined(const std::vector<ModelFrame>& frames, int frame) {
+    glm::mat4 result(1.0f);
+    for (int f = frame; f >= 0; f = frames[static_cast<std::size_t>(f)].parent) {
+        result = frames[static_cast<std::size_t>(f)].file * result;
+    }
+    return result;
+}
+
 void SetError(std::string* error, std::string text) {
     if (error != nullptr) {
         *error = std::move(text);
@@ -453,8 +462,11 @@ void ModelScene::Skin() {
                 total[v] += bone.weights[k];
             }
         }
-        // A vertex that no bone moves stays with the mesh's frame.
-        const glm::mat4& own = m_frames[static_cast<std::size_t>(mesh.frame)].combined;
+        // The vertices as loaded are the model at its bind pose, in model space (each bone's
+        // offset takes them into its frame). A vertex that no bone moves goes with the mesh's
+        // frame, from where the file places that frame.
+        const glm::mat4 own = m_frames[static_cast<std::size_t>(mesh.frame)].combined *
+                              glm::inverse(FileCombined(m_frames, mesh.frame));
         mesh.skinnedPositions.resize(count);
         mesh.skinnedNormals.resize(count);
         for (std::size_t v = 0; v < count; ++v) {
