@@ -556,6 +556,44 @@ private slots:
         QVERIFY(mesh.texCoords[0] == glm::vec2(0.0f, 1.0f));
     }
 
+    // The shipped sample: its .x and its glTF copy load with every frame its mesh name table
+    // (zqx70_sample.mes) names, the same hierarchy at the same places, and the emblem texture.
+    void sampleModelLoadsInBothFormats() {
+        const fs::path folder = fs::path(ZQX_SOURCE_DIR) / "data" / "Data" / "System" / "3D";
+        const std::vector<std::string> tableFrames = {
+            "Head",         "Waist",           "R_ShoulderPitch", "R_ShoulderRoll",
+            "R_Elbow",      "L_ShoulderPitch", "L_ShoulderRoll",  "L_Elbow",
+            "R_HipYaw",     "R_HipRoll",       "R_HipPitch",      "R_Knee",
+            "R_AnklePitch", "R_AnkleRoll",     "L_HipYaw",        "L_HipRoll",
+            "L_HipPitch",   "L_Knee",          "L_AnklePitch",    "L_AnkleRoll",
+            "R_Hand",       "L_Hand",          "Antenna"};
+        const ModelScene x = LoadOrFail(folder / "zqx70_sample.x", {folder});
+        const ModelScene gltf = LoadOrFail(folder / "zqx70_sample.gltf", {folder});
+        for (const ModelScene* scene : {&x, &gltf}) {
+            CheckWellFormed(*scene);
+            QVERIFY(scene->FindFrame("root") >= 0);
+            for (const std::string& name : tableFrames) {
+                QVERIFY2(scene->FindFrame(name) >= 0, name.c_str());
+            }
+            int textured = 0;
+            for (const ModelMesh& mesh : scene->Meshes()) {
+                textured += scene->Materials()[mesh.material].texture >= 0 ? 1 : 0;
+            }
+            QCOMPARE(textured, 1);
+        }
+        QCOMPARE(gltf.Frames().size(), x.Frames().size());
+        for (std::size_t f = 0; f < x.Frames().size(); ++f) {
+            const ModelFrame& a = x.Frames()[f];
+            const ModelFrame& b = gltf.Frames()[f];
+            QCOMPARE(b.name, a.name);
+            QCOMPARE(b.parent, a.parent);
+            COMPARE_VEC(Transform(b.combined, glm::vec3(1.0f, 2.0f, 3.0f)),
+                        Transform(a.combined, glm::vec3(1.0f, 2.0f, 3.0f)));
+        }
+        COMPARE_VEC(gltf.BoundsMin(), x.BoundsMin());
+        COMPARE_VEC(gltf.BoundsMax(), x.BoundsMax());
+    }
+
     void unreadableFiles_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("bytes");  // empty name: no file at all
