@@ -346,6 +346,36 @@ private slots:
         QCOMPARE(without.Meshes().size(), fromSecond.Meshes().size());
     }
 
+    // OBJ materials: an ambient colour is kept, a black one gives way to the diffuse colour;
+    // the opacity is the diffuse alpha; texture coordinates turn v down like the .x files.
+    void objMaterials() {
+        ScratchDir folder;
+        QImage blue(2, 2, QImage::Format_ARGB32);
+        blue.fill(Qt::blue);
+        QVERIFY(blue.save(QString::fromStdString((folder.Path() / "coloured.png").string())));
+        const ModelScene scene = LoadOrFail(Fixture("coloured.obj"), {folder.Path()});
+        CheckWellFormed(scene);
+        const ModelMesh& litMesh = scene.Meshes()[scene.Frames()[scene.FindFrame("Lit")].meshes[0]];
+        const ModelMaterial& lit = scene.Materials()[litMesh.material];
+        QVERIFY(lit.ambient == glm::vec4(0.2f, 0.3f, 0.4f, 1.0f));
+        QVERIFY(lit.diffuse == glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        QVERIFY(lit.specular == glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        QVERIFY(lit.emissive == glm::vec4(0.0f, 0.1f, 0.0f, 1.0f));
+        QCOMPARE(lit.power, 10.0f);
+        QVERIFY(lit.texture >= 0);
+        QCOMPARE(scene.Textures()[lit.texture].image.pixelColor(0, 0), QColor(Qt::blue));
+        for (std::size_t v = 0; v < litMesh.positions.size(); ++v) {
+            const glm::vec3 p = litMesh.positions[v];
+            QVERIFY(litMesh.texCoords[v] == glm::vec2(p.x, 1.0f - p.y));
+        }
+        const ModelMesh& glassMesh =
+            scene.Meshes()[scene.Frames()[scene.FindFrame("Glass")].meshes[0]];
+        const ModelMaterial& glass = scene.Materials()[glassMesh.material];
+        QVERIFY(glass.diffuse == glm::vec4(0.0f, 1.0f, 0.0f, 0.25f));
+        QVERIFY(glass.ambient == glass.diffuse);
+        QCOMPARE(glass.texture, -1);
+    }
+
     // A mesh without a material is grey 0.5 with ambient = diffuse (the OBJ has no .mtl, the
     // .x no material at all).
     void meshWithoutMaterialIsGrey() {

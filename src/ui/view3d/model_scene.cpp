@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -393,6 +394,8 @@ std::optional<ModelScene> ModelScene::Load(const std::filesystem::path& file,
         return std::nullopt;
     }
     Assimp::Importer importer;
+    // A file of bones alone stays without meshes rather than getting made-up ones.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
     if (scene == nullptr || scene->mRootNode == nullptr ||
         (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
