@@ -624,6 +624,34 @@ private slots:
         COMPARE_VEC(gltf.BoundsMax(), x.BoundsMax());
     }
 
+    // Large numbers that are not counts (fractions, comments, strings, names) do not make a
+    // .x file look broken.
+    void largeValuesAreNotCounts() {
+        ScratchDir dir;
+        const fs::path file = dir.Write("large.x",
+                                        "xof 0303txt 0032\n"
+                                        "// 2000000000;\n"
+                                        "Material M_2000000000 {\n"
+                                        " 1.0;1.0;1.0;1.0;;\n 2000000000.0;\n"
+                                        " 0.0;0.0;0.0;;\n 0.0;0.0;0.0;;\n"
+                                        " TextureFilename { \"2000000000;.png\"; }\n}\n"
+                                        "Frame A {\n"
+                                        " Mesh M {\n"
+                                        "  3;\n"
+                                        "  0.0;0.0;0.0;,\n"
+                                        "  3000000000.0;0.0;0.0;,\n"
+                                        "  0.0;-3000000000;0.0;;\n"
+                                        "  1;\n"
+                                        "  3;0,1,2;;\n"
+                                        "  MeshMaterialList { 1; 1; 0;; { M_2000000000 } }\n"
+                                        " }\n"
+                                        "}\n");
+        const ModelScene scene = LoadOrFail(file);
+        QCOMPARE(scene.Meshes().size(), std::size_t{1});
+        QCOMPARE(scene.Materials()[0].power, 2e9f);
+        COMPARE_VEC(scene.BoundsMin(), glm::vec3(0.0f, -3e9f, 0.0f));
+    }
+
     void unreadableFiles_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("bytes");  // empty name: no file at all
@@ -640,6 +668,19 @@ private slots:
         QTest::newRow("OBJ index out of range")
             << QByteArray("range.obj") << QByteArray("v 0 0 0\nv 1 0 0\nf 1 2 9\n");
         QTest::newRow("folder") << QByteArray("folder.x") << QByteArray("<folder>");
+        // Counts far beyond what the file holds: refused before the importer makes room for
+        // them (tens of gigabytes).
+        QTest::newRow("text .x count beyond the file")
+            << QByteArray("count.x")
+            << QByteArray(
+                   "xof 0303txt 0032\nFrame A { Mesh M { 2000000000; 0;0;0;, 1;0;0;;"
+                   " 1; 3;0,1,0;; } }\n");
+        QTest::newRow("binary .x count beyond the file")
+            << QByteArray("count_bin.x")
+            << QByteArray::fromHex(
+                   "786f66203033303362696e20303033320100040000004d6573680a000600010000000094357"
+                   "70700090000000000000000000000000000000000803f0000000000000000000000000000"
+                   "803f0000000006000500000001000000030000000000000001000000020000000b00");
     }
     void unreadableFiles() {
         QFETCH(QByteArray, name);

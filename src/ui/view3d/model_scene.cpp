@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -17,6 +19,8 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+
+#include "ui/view3d/x_file_limits.h"
 
 namespace zqx {
 
@@ -369,6 +373,19 @@ glm::mat4 FileCombined(const std::vector<ModelFrame>& frames, int frame) {
     return result;
 }
 
+// False for a .x file whose counts the importer would have to make room for before finding
+// out that the file does not hold them.
+bool CountsPlausible(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, sizeof magic) || std::string_view(magic, sizeof magic) != "xof ") {
+        return true;
+    }
+    in.seekg(0);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return XFileCountsPlausible(bytes);
+}
+
 void SetError(std::string* error, std::string text) {
     if (error != nullptr) {
         *error = std::move(text);
@@ -391,6 +408,11 @@ std::optional<ModelScene> ModelScene::Load(const std::filesystem::path& file,
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         SetError(error, "The model file " + file.string() + " does not exist.");
+        return std::nullopt;
+    }
+    if (!CountsPlausible(file)) {
+        SetError(error, "The model file " + file.string() +
+                            " cannot be read: it declares more elements than it holds");
         return std::nullopt;
     }
     Assimp::Importer importer;
