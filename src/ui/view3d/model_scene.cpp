@@ -117,6 +117,16 @@ QImage EmbeddedImage(const aiTexture& texture) {
     return image;
 }
 
+// The first frame of the name, in the order of the list (depth first), or -1.
+int FrameIndex(const std::vector<ModelFrame>& frames, std::string_view name) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 // Smooth normals for a mesh whose file has none: each vertex takes the sum of its triangles'
 // normals weighted by their areas. A triangle's front is the side from which its corners run
 // clockwise in the left-handed view.
@@ -188,15 +198,6 @@ private:
                 AddFrame(*node.mChildren[i], index);
             }
         }
-    }
-
-    int FindFrame(std::string_view name) const {
-        for (std::size_t i = 0; i < m_frames.size(); ++i) {
-            if (m_frames[i].name == name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
     }
 
     ModelMaterial ReadMaterial(const aiMaterial& source) {
@@ -321,7 +322,7 @@ private:
     // does not have.
     void AddBone(const aiBone& source, unsigned vertexCount, ModelMesh& mesh) const {
         ModelBone bone;
-        bone.frame = FindFrame(source.mName.C_Str());
+        bone.frame = FrameIndex(m_frames, source.mName.C_Str());
         if (bone.frame < 0) {
             return;
         }
@@ -438,12 +439,7 @@ std::optional<ModelScene> ModelScene::Load(const std::filesystem::path& file,
 }
 
 int ModelScene::FindFrame(std::string_view name) const {
-    for (std::size_t i = 0; i < m_frames.size(); ++i) {
-        if (m_frames[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FrameIndex(m_frames, name);
 }
 
 void ModelScene::SetPose(int frame, const glm::mat4& pose) {
