@@ -63,8 +63,8 @@ void ParseModelSetting(std::string_view text, tagMODELSETTINGDATA& setting);
 // Returns 1 when the file could be opened, 0 otherwise (the setting is then all empty).
 int ReadModelSetting(const std::filesystem::path& path, tagMODELSETTINGDATA& setting);
 
-// The servo id a servo line drives: the decimal number at the start of the text after its
-// first character ('+'); 0 for a line beginning with '!', an empty line or no number.
+// The servo id a servo line drives: the decimal number at the start of the text after a leading
+// '+'; 0 for any other line ('!', empty, another first character) and for no or a negative number.
 int ServoLineId(std::string_view line);
 
 // One row of the setting window's servo list.
