@@ -11,7 +11,7 @@
 //            initial angle,preview angle
 //
 // Lines end with LF or CR LF. Numbers are the leading decimal number of their field; the axis
-// text may have blanks around it; part and frame names longer than their fields are cut at a
+// text is one of the texts exactly; part and frame names longer than their fields are cut at a
 // character boundary. Every other line, an empty one included, must hold a record.
 
 #include <cstddef>
