@@ -70,8 +70,8 @@ struct Shown {
     bool ok = false;
 
     Shown() {
-        dialog = std::make_unique<C3DDlg>(ModelWindowContext{&settings, nullptr, {kFolder}},
-                                          nullptr);
+        dialog =
+            std::make_unique<C3DDlg>(ModelWindowContext{&settings, nullptr, {kFolder}}, nullptr);
         tagMODELSETTINGDATA setting;
         if (ReadModelSetting(kFolder / "zqx70_sample.3di", setting) != 1) {
             return;

@@ -154,9 +154,9 @@ private slots:
         QVERIFY(w.dialog->Loaded());
         const QImage image = w.Grab();
         QVERIFY(!image.isNull());
-        for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0),
-                              QPoint(0, image.height() - 1),
-                              QPoint(image.width() - 1, image.height() - 1)}) {
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+              QPoint(image.width() - 1, image.height() - 1)}) {
             QCOMPARE(image.pixel(corner), kClear);
         }
         // The camera looks at the middle of the body; the arm hangs at its right.
@@ -175,9 +175,9 @@ private slots:
         const QImage turned = w.Grab();
 
         QVERIFY(hanging != turned);
-        // Turned 90 degrees about Z the arm points sideways from the shoulder.
+        // Turned 90 degrees about Z at the shoulder (6, 30) the arm points sideways.
         const glm::vec3 lowerArm{8.0f, 16.0f, -2.0f};
-        const glm::vec3 sideways{20.0f, 28.0f, -2.0f};
+        const glm::vec3 sideways{20.0f, 32.0f, -2.0f};
         QVERIFY(Greenish(w.PixelAt(hanging, lowerArm)));
         QCOMPARE(w.PixelAt(hanging, sideways), kClear);
         QCOMPARE(w.PixelAt(turned, lowerArm), kClear);
