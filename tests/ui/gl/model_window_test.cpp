@@ -217,6 +217,47 @@ private slots:
         QCOMPARE(w.Grab(), solid);
     }
 
+    void texturesKeepTheirUpperSideUp() {
+        Window w;
+        tagMODELSETTINGDATA setting = FigureSetting();
+        setting.ModelFile = "render_parts.x";
+        setting.MeshNameFile.clear();
+        setting.SCN = 0;
+        QVERIFY(w.ShowAndLoad(setting));
+        const QImage image = w.Grab();
+        const QRgb upper = w.PixelAt(image, {-20.0f, 33.0f, 0.0f});
+        const QRgb lower = w.PixelAt(image, {-20.0f, 27.0f, 0.0f});
+        // The picture is yellow above and magenta below, under a white material.
+        QVERIFY2(qRed(upper) > 200 && qGreen(upper) > 200 && qBlue(upper) < 60,
+                 qPrintable(QString::number(upper, 16)));
+        QVERIFY2(qRed(lower) > 200 && qGreen(lower) < 60 && qBlue(lower) > 200,
+                 qPrintable(QString::number(lower, 16)));
+    }
+
+    void aSkinnedMeshFollowsItsBone() {
+        Window w;
+        tagMODELSETTINGDATA setting = FigureSetting();
+        setting.ModelFile = "render_parts.x";
+        setting.MeshNameFile.clear();
+        setting.SCN = 0;
+        QVERIFY(w.ShowAndLoad(setting));
+        const glm::vec3 atRest{15.0f, 20.0f, 0.0f};
+        const glm::vec3 turned{-20.0f, 15.0f, 0.0f};  // atRest turned 90 degrees about Z
+        const QImage before = w.Grab();
+        QVERIFY(qBlue(w.PixelAt(before, atRest)) > 200);
+        QCOMPARE(w.PixelAt(before, turned), kClear);
+
+        ModelScene* scene = w.dialog->Scene();
+        scene->SetPose(scene->FindFrame("bone"), AxisRotation(2, 90.0));
+        const QImage after = w.Grab();
+        QCOMPARE(w.PixelAt(after, atRest), kClear);
+        QVERIFY(qBlue(w.PixelAt(after, turned)) > 200);
+
+        // Every frame draws the pose of that moment, not the first one uploaded.
+        scene->SetPose(scene->FindFrame("bone"), glm::mat4(1.0f));
+        QCOMPARE(w.Grab(), before);
+    }
+
     void viewButtonsSetTheRootPresets() {
         Window w;
         tagMODELSETTINGDATA setting = FigureSetting();
