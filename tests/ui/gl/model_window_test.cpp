@@ -164,6 +164,29 @@ private slots:
         QVERIFY(Greenish(w.PixelAt(image, {8.0f, 18.0f, -2.0f})));
     }
 
+    void startsWithTheModelTheSettingsName() {
+        struct Case {
+            const char* file;
+            bool loaded;
+            const char* title;
+        };
+        for (const Case c :
+             {Case{"render_robot.3di", true, "3D Dislay : Render Robot"},
+              Case{"no_such_setting.3di", false, "3D Model"}, Case{"", false, "3D Model"}}) {
+            Window w;
+            w.settings.SetFile3D(c.file);
+            w.dialog->Initialise();
+            QCOMPARE(w.dialog->Loaded(), c.loaded);
+            QCOMPARE(w.dialog->windowTitle(), QString::fromLatin1(c.title));
+            if (c.loaded) {
+                QCOMPARE(w.dialog->Setting()->FileName, std::string(c.file));
+                QCOMPARE(w.dialog->MeshNames().Size(), 2);
+                QVERIFY(Near(w.dialog->View().rootPose, RootPresetPose(0, *w.dialog->Setting())));
+            }
+            QVERIFY(w.sink.Entries().empty());
+        }
+    }
+
     void aServoTurnsItsLimb() {
         Window w;
         QVERIFY(w.ShowAndLoad());
