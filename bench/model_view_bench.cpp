@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QWindow>
 #include <cstdio>
@@ -65,11 +66,25 @@ CPoseData Pose(int turnedServo, double degrees) {
     return pose;
 }
 
+// The resident memory lines of the process (VmHWM: the most it held, VmRSS: now).
+std::string Memory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::string lines;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0 || line.rfind("VmRSS:", 0) == 0) {
+            lines += line + "\n";
+        }
+    }
+    return lines;
+}
+
 struct Shown {
     CInitData settings;
     std::unique_ptr<C3DDlg> dialog;
     CServoTable servos = Servos();
     bool ok = false;
+    std::string memoryBeforeModel;  // the window shown, its GL context made, no model yet
 
     Shown() {
         dialog =
@@ -87,6 +102,8 @@ struct Shown {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         dialog->SetProjectOpen(true);
+        dialog->DrawingArea()->grabFramebuffer();
+        memoryBeforeModel = Memory();
         ok = dialog->LoadModel(setting) && dialog->DrawingArea()->size() == QSize(kSide, kSide);
         dialog->ApplyPose(servos, nullptr);
     }
@@ -138,16 +155,10 @@ void SavePictures(const std::filesystem::path& folder) {
     }
     w.dialog->ApplyPose(w.servos, nullptr);
     w.dialog->PressViewButton(1);
-}
-
-void PrintMemory() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0 || line.rfind("VmRSS:", 0) == 0) {
-            std::printf("%s\n", line.c_str());
-        }
-    }
+    w.dialog->WireFrameBox()->setChecked(true);
+    w.dialog->Redraw();
+    w.dialog->grab().save(QString::fromStdString((folder / "model_wire_frame.png").string()));
+    w.dialog->WireFrameBox()->setChecked(false);
 }
 
 }  // namespace
@@ -179,7 +190,8 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintMemory();
+    std::printf("Window shown without a model:\n%sWith the sample model:\n%s",
+                window->memoryBeforeModel.c_str(), Memory().c_str());
     g_window = nullptr;
     window.reset();
     return 0;
