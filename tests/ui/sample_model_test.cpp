@@ -68,7 +68,8 @@ CPoseData DemoPose(const char* name) {
 // Poses the scene as the 3D window does (root at preset 0) and returns the model-space centre
 // of each frame's meshes.
 std::map<std::string, glm::vec3> PosedCentres(LoadedSample& s, const CServoTable& servos,
-                                              const CPoseData* pose, bool preview) {
+                                              const CPoseData* pose, bool preview,
+                                              const glm::mat4& rootPose = glm::mat4(1.0f)) {
     ModelScene& scene = *s.scene;
     scene.ResetPoses();
     auto has = [&](std::string_view name) { return scene.FindFrame(name) >= 0; };
@@ -79,6 +80,7 @@ std::map<std::string, glm::vec3> PosedCentres(LoadedSample& s, const CServoTable
     for (const FramePose& p : result.poses) {
         scene.SetPose(scene.FindFrame(p.frame), p.pose);
     }
+    scene.SetPose(scene.FindFrame("root"), rootPose);
     scene.UpdateCombined();
     std::map<std::string, glm::vec3> centres;
     for (const ModelFrame& frame : scene.Frames()) {
@@ -180,6 +182,42 @@ private slots:
         }
         QVERIFY(textured);
         QVERIFY(textured->positions.front().z < chest - 2.0f);
+    }
+
+    void viewButtonsShowTheirSide_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("near");
+        QTest::addColumn<QString>("far");
+        // The face is at the front of the head, the antenna stands at its back.
+        const struct {
+            const char* name;
+            int button;
+            const char* near;
+            const char* far;
+        } cases[] = {
+            {"front", 1, "Head", "Antenna"},
+            {"right", 2, "R_ShoulderPitch", "L_ShoulderPitch"},
+            {"left", 3, "L_ShoulderPitch", "R_ShoulderPitch"},
+            {"top", 4, "Head", "R_AnkleRoll"},
+            {"bottom", 5, "R_AnkleRoll", "Head"},
+            {"back", 6, "Antenna", "Head"},
+        };
+        for (const auto& c : cases) {
+            QTest::newRow(c.name) << c.button << c.near << c.far;
+        }
+    }
+
+    // Each view button turns the side its caption names towards the camera (which looks along
+    // +Z): that part comes nearer than the part on the other side.
+    void viewButtonsShowTheirSide() {
+        QFETCH(int, button);
+        QFETCH(QString, near);
+        QFETCH(QString, far);
+        LoadedSample s = LoadSample("zqx70_sample.3di");
+        QVERIFY(s.scene);
+        const glm::mat4 root = RootPresetPose(ViewPresetOfButton(button, s.setting), s.setting);
+        const auto centres = PosedCentres(s, DemoServos(), nullptr, false, root);
+        QVERIFY(centres.at(near.toStdString()).z < centres.at(far.toStdString()).z - 0.5f);
     }
 
     void servosTurnTheirLimbs_data() {
