@@ -3,6 +3,7 @@
 // camera start shows the whole robot facing the viewer; each servo of the demo project turns its
 // limb the natural way; and the demo's symmetric poses give a mirror-symmetric robot.
 
+#include <QImage>
 #include <QTest>
 #include <map>
 #include <optional>
@@ -137,8 +138,9 @@ private slots:
         QVERIFY(!s.scene->Textures().front().image.isNull());
         auto has = [&](std::string_view name) { return s.scene->FindFrame(name) >= 0; };
         QVERIFY(!InitialModelPose(s.setting, s.meshNames, has).missingFrame);
-        QVERIFY(
-            QFileInfo::exists(QString::fromStdString((kFolder / s.setting.PictureFile).string())));
+        // The setting window's picture.
+        const QImage picture(QString::fromStdString((kFolder / s.setting.PictureFile).string()));
+        QCOMPARE(picture.size(), QSize(200, 150));
     }
 
     void cameraFramesTheRobot_data() { settings_data(); }
