@@ -138,6 +138,16 @@ private slots:
         QVERIFY(!s.scene->Textures().front().image.isNull());
         auto has = [&](std::string_view name) { return s.scene->FindFrame(name) >= 0; };
         QVERIFY(!InitialModelPose(s.setting, s.meshNames, has).missingFrame);
+        // Every triangle is wound clockwise seen from the side its normals point to (the
+        // left-handed convention the loader keeps), in the glTF copy too.
+        for (const ModelMesh& mesh : s.scene->Meshes()) {
+            for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                const glm::vec3 a = mesh.positions[mesh.indices[i]];
+                const glm::vec3 b = mesh.positions[mesh.indices[i + 1]];
+                const glm::vec3 c = mesh.positions[mesh.indices[i + 2]];
+                QVERIFY(glm::dot(glm::cross(b - a, c - a), mesh.normals[mesh.indices[i]]) > 0.0f);
+            }
+        }
         // The setting window's picture.
         const QImage picture(QString::fromStdString((kFolder / s.setting.PictureFile).string()));
         QCOMPARE(picture.size(), QSize(200, 150));
