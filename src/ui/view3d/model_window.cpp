@@ -27,14 +27,15 @@ constexpr int kGap = 4;
 constexpr char kRootFrame[] = "root";
 constexpr int kTickMs = 100;
 
-// The buttons in the order of their presets (button 1 front, 6 back; 2 and 3 turn the model
-// about the vertical axis, 4 and 5 about the horizontal one).
+// The buttons in order: 1 front, 2 and 3 the model turned about the vertical axis (its right
+// and left side for a model that faces the camera at preset 0), 4 and 5 about the horizontal
+// axis (top, bottom), 6 back.
 constexpr std::array<int, kViewPresetCount> kViewCaptions = {
-    caption::k3DViewFront,  caption::k3DViewLeft, caption::k3DViewRight,
-    caption::k3DViewBottom, caption::k3DViewTop,  caption::k3DViewBack};
+    caption::k3DViewFront, caption::k3DViewRight,  caption::k3DViewLeft,
+    caption::k3DViewTop,   caption::k3DViewBottom, caption::k3DViewBack};
 constexpr std::array<int, kViewPresetCount> kViewTips = {
-    caption::k3DViewFrontTip,  caption::k3DViewLeftTip, caption::k3DViewRightTip,
-    caption::k3DViewBottomTip, caption::k3DViewTopTip,  caption::k3DViewBackTip};
+    caption::k3DViewFrontTip, caption::k3DViewRightTip,  caption::k3DViewLeftTip,
+    caption::k3DViewTopTip,   caption::k3DViewBottomTip, caption::k3DViewBackTip};
 
 // What of the servo table decides which frames pass 1 looks for.
 std::vector<std::pair<int, int>> TableKey(const CServoTable& table) {
