@@ -356,18 +356,18 @@ private slots:
         }
     }
 
-    void noTickWithoutAnOpenProject() {
+    // The window's own 100 ms timer runs the ticks, only while a project is open.
+    void theTimerTicksWhileAProjectIsOpen() {
         Window w;
         QVERIFY(w.ShowAndLoad());
         w.dialog->SetProjectOpen(false);
         const ViewState before = w.dialog->View();
         w.Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
         w.Mouse(QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::LeftButton);
-        w.dialog->RunTick();
+        QTest::qWait(350);
         QCOMPARE(w.dialog->View(), before);
         w.dialog->SetProjectOpen(true);
-        w.dialog->RunTick();
-        QVERIFY(!(w.dialog->View() == before));
+        QTRY_VERIFY_WITH_TIMEOUT(!(w.dialog->View() == before), 2000);
     }
 
     void aMissingFrameFailsTheLoadWithItsName() {
