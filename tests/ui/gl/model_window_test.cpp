@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <memory>
 
@@ -279,6 +281,35 @@ private slots:
         // Every frame draws the pose of that moment, not the first one uploaded.
         scene->SetPose(scene->FindFrame("bone"), glm::mat4(1.0f));
         QCOMPARE(w.Grab(), before);
+    }
+
+    // OpenGL ES has no polygon mode: the wire frame is drawn as the triangles' edges, with the
+    // shaders of GLSL ES.
+    void wireFrameWithoutPolygonMode() {
+        Window w;
+        QSurfaceFormat format = w.dialog->DrawingArea()->format();
+        format.setRenderableType(QSurfaceFormat::OpenGLES);
+        format.setVersion(2, 0);
+        w.dialog->DrawingArea()->setFormat(format);
+        QVERIFY(w.ShowAndLoad());
+        const QImage solid = w.Grab();
+        if (!w.dialog->DrawingArea()->context()->isOpenGLES()) {
+            QSKIP("no OpenGL ES context on this display");
+        }
+        QCOMPARE(w.dialog->DrawingArea()->WireFrameDrawing(), WireFramePath::EdgeLines);
+        QVERIFY(Reddish(solid.pixel(solid.width() / 2, solid.height() / 2)));
+        w.dialog->WireFrameBox()->click();
+        const QImage wire = w.Grab();
+        const glm::vec3 insideFace{-3.0f, 26.0f, -3.0f};
+        QVERIFY(Reddish(w.PixelAt(solid, insideFace)));
+        QCOMPARE(w.PixelAt(wire, insideFace), kClear);
+        // The body's front edge at x = -6 is drawn.
+        const QPoint edge = w.Project({-6.0f, 20.0f, -3.0f});
+        bool edgeDrawn = false;
+        for (int dx = -2; dx <= 2; ++dx) {
+            edgeDrawn = edgeDrawn || wire.pixel(edge.x() + dx, edge.y()) != kClear;
+        }
+        QVERIFY(edgeDrawn);
     }
 
     void viewButtonsSetTheRootPresets() {
