@@ -280,11 +280,13 @@ void C3DDlg::ApplyMouse() {
         m_context.settings != nullptr ? m_context.settings->Mouse3D() : Mouse3DSettings{};
     if (ButtonChoiceMatches(settings.rotateButton, mouse.left, mouse.right) &&
         m_scene->FindFrame(kRootFrame) < 0) {
-        // Told once per drag, not at every tick of it.
-        if (!m_rootReported && m_context.messages != nullptr) {
+        // Told once per drag, not at every tick of it (marked before the box, whose own event
+        // loop goes on ticking).
+        const bool tell = !m_rootReported;
+        m_rootReported = true;
+        if (tell && m_context.messages != nullptr) {
             m_context.messages->Show(kMsgRootBoneMissing);
         }
-        m_rootReported = true;
         return;
     }
     ApplyMouseTick(m_view, mouse, settings, *m_setting);
