@@ -173,7 +173,8 @@ void C3DDlg::ReportMissingFrame(const std::string& frame) {
     }
     Message message;
     message.caption = caption::k3DBoneMissing;
-    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {frame});
+    // The frame name is as the mesh name file holds it (UTF-8 or CP932): the text is UTF-8.
+    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {ToBytes(FromBytes(frame))});
     m_context.messages->Show(message);
 }
 
