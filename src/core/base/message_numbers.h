@@ -17,6 +17,7 @@
 //   motion and scenario editing        16, 17, 23..25, 52..54
 //   transfer slots                     91..94
 //   timeline canvases                  99..106
+//   3D model setting window            98
 
 namespace zqx {
 
@@ -155,5 +156,10 @@ inline constexpr int kMsgTimelineSetOvertime = 103;  // "The setup can't be perf
 inline constexpr int kMsgPoseOverlaps = 104;         // "'POSE' overlaps.\nOverlapping Time:%d"
 inline constexpr int kMsgOptionOverlaps = 105;       // "'OPTION' overlaps.\nOverlapping Time:..."
 inline constexpr int kMsgMotionOverlaps = 106;       // "'MOTION' overlaps.\nOverlapping Time:..."
+
+// ---- 3D model setting window -------------------------------------------------------------
+
+inline constexpr int kMsgReboot3DWindow =
+    98;  // "you need to reboot ZaziraDavaro after editing ..."
 
 }  // namespace zqx
