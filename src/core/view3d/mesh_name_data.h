@@ -20,7 +20,14 @@
 namespace zqx {
 
 // Rotation axis codes of a record: + axes turn by the angle, - axes by its negation.
-enum class MeshAxis : std::uint8_t { PlusX = 0, PlusY = 1, PlusZ = 2, MinusX = 3, MinusY = 4, MinusZ = 5 };
+enum class MeshAxis : std::uint8_t {
+    PlusX = 0,
+    PlusY = 1,
+    PlusZ = 2,
+    MinusX = 3,
+    MinusY = 4,
+    MinusZ = 5
+};
 
 struct tagMESHNAMEDATA {
     static constexpr std::size_t kPartMax = 49;   // char[50]

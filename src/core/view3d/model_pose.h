@@ -62,7 +62,7 @@ ModelPoseResult ApplyModelPose(const CServoTable& table, const CPoseData* pose,
 // The initial rotations set when a model is loaded: for each servo line 1..SCN of the setting
 // whose id has a mesh name record, the record's frame turned by its initial angle. Stops at the
 // first record whose frame the model lacks (missingFrame).
-ModelPoseResult InitialModelPose(const tagMODELSETTINGDATA& setting,
-                                 const CMeshNameData& meshNames, const FrameLookup& hasFrame);
+ModelPoseResult InitialModelPose(const tagMODELSETTINGDATA& setting, const CMeshNameData& meshNames,
+                                 const FrameLookup& hasFrame);
 
 }  // namespace zqx

@@ -31,16 +31,16 @@ inline constexpr int kMaxModelSettings = 32;
 inline constexpr std::size_t kModelSettingLineMax = 2046;
 
 struct tagMODELSETTINGDATA {
-    static constexpr std::size_t kNameMax = 255;      // "NAM:" char[256]
-    static constexpr std::size_t kDetailMax = 127;    // "INF:" char[128]
-    static constexpr std::size_t kFileMax = 127;      // "3DF:", "FIL:", servo lines: char[128]
-    static constexpr std::size_t kPictureMax = 175;   // "PCT:" char[176]
+    static constexpr std::size_t kNameMax = 255;     // "NAM:" char[256]
+    static constexpr std::size_t kDetailMax = 127;   // "INF:" char[128]
+    static constexpr std::size_t kFileMax = 127;     // "3DF:", "FIL:", servo lines: char[128]
+    static constexpr std::size_t kPictureMax = 175;  // "PCT:" char[176]
 
-    std::string ModelName;     // NAM:
-    std::string Detail;        // INF:
-    std::string ModelFile;     // 3DF: the frame hierarchy, relative to the 3D folder
-    std::string MeshNameFile;  // FIL: the mesh name table, relative to the 3D folder
-    std::string PictureFile;   // PCT: relative to the 3D folder
+    std::string ModelName;                   // NAM:
+    std::string Detail;                      // INF:
+    std::string ModelFile;                   // 3DF: the frame hierarchy, relative to the 3D folder
+    std::string MeshNameFile;                // FIL: the mesh name table, relative to the 3D folder
+    std::string PictureFile;                 // PCT: relative to the 3D folder
     std::int32_t XAX = 0, YAX = 0, ZAX = 0;  // mouse movement and camera offset factors
     std::int32_t CXA = 0, CYA = 0, CZA = 0;  // -1 swaps the two view presets of that axis
     std::int32_t XPS = 0, YPS = 0, ZPS = 0;  // camera start point
@@ -69,9 +69,9 @@ int ServoLineId(std::string_view line);
 
 // One row of the setting window's servo list.
 struct ServoLineRow {
-    int line = 0;        // the line number, 1..47
+    int line = 0;           // the line number, 1..47
     bool numbered = false;  // '+' lines show their number; '!' lines a blank
-    std::string detail;  // the line's text after its first character
+    std::string detail;     // the line's text after its first character
 };
 // The rows of the listed servo lines, in line order: lines 1..SCN beginning with '+' or '!'.
 std::vector<ServoLineRow> ListedServoLines(const tagMODELSETTINGDATA& setting);
