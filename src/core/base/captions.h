@@ -40,8 +40,8 @@
 //             480..485 servo ID, 500..512 controller, 540..555 G-sensor, 570..594 gyro,
 //             600..628 analog motion, 630..634 groups,
 //             650..676 new project, 680..689 default settings, 690..692 option window,
-//             710..739 data transfer (with 385..399 of the shared range), 760..776 3D model
-//             setting.
+//             710..739 data transfer (with 385..399 of the shared range),
+//             740..759 3D model window, 760..776 3D model setting.
 //             Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -524,6 +524,26 @@ inline constexpr int kTransferRepeatCount = 736;
 inline constexpr int kTransferInfinite = 737;   // "Inf" of the repeat count
 inline constexpr int kTransferNoNext = 738;     // "None" of the next scenario
 inline constexpr int kTransferDirection = 739;  // "Direction %d": a G-sensor event
+
+// 3D model window.
+inline constexpr int k3DWindowTitle = 740;   // before a model is loaded
+inline constexpr int k3DDisplayTitle = 741;  // "3D Dislay", spelling as given
+inline constexpr int k3DTitleFormat = 742;   // "%s : %s": 741 and the model name
+inline constexpr int k3DViewFront = 743;     // the six view buttons, 1..6
+inline constexpr int k3DViewRight = 744;
+inline constexpr int k3DViewLeft = 745;
+inline constexpr int k3DViewTop = 746;
+inline constexpr int k3DViewBottom = 747;
+inline constexpr int k3DViewBack = 748;
+inline constexpr int k3DViewFrontTip = 749;  // their tooltips, in the same order
+inline constexpr int k3DViewRightTip = 750;
+inline constexpr int k3DViewLeftTip = 751;
+inline constexpr int k3DViewTopTip = 752;
+inline constexpr int k3DViewBottomTip = 753;
+inline constexpr int k3DViewBackTip = 754;
+inline constexpr int k3DWireFrame = 755;  // check box
+inline constexpr int k3DWireFrameTip = 756;
+inline constexpr int k3DBoneMissing = 757;  // "...[%s]" with the frame name (a message body)
 
 // 3D model setting window.
 inline constexpr int k3DSetupTitle = 760;

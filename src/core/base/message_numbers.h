@@ -17,6 +17,7 @@
 //   motion and scenario editing        16, 17, 23..25, 52..54
 //   transfer slots                     91..94
 //   timeline canvases                  99..106
+//   3D model window                    40
 //   3D model setting window            98
 
 namespace zqx {
@@ -53,6 +54,10 @@ inline constexpr int kMsgInputDataPath = 33;        // "Input Data Path"
 inline constexpr int kMsgThresholdOutOfRange = 34;  // "Capture Threshold is out of available ..."
 inline constexpr int kMsgTimeOutOfRange = 35;       // "Time is out of available range. ..."
 inline constexpr int kMsgSettingsFileError = 36;    // "Error in Initial Setting file(*.ini). ..."
+
+// ---- 3D model window ---------------------------------------------------------------------
+
+inline constexpr int kMsgRootBoneMissing = 40;  // "The route bone is not found in the model ..."
 
 // ---- save and load questions --------------------------------------------------------------
 
@@ -159,7 +164,6 @@ inline constexpr int kMsgMotionOverlaps = 106;       // "'MOTION' overlaps.\nOve
 
 // ---- 3D model setting window -------------------------------------------------------------
 
-inline constexpr int kMsgReboot3DWindow =
-    98;  // "you need to reboot ZaziraDavaro after editing ..."
+inline constexpr int kMsgReboot3DWindow = 98;  // "you need to reboot ZaziraDavaro after ..."
 
 }  // namespace zqx

@@ -17,17 +17,23 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/init_data.h"
 #include "core/view3d/mesh_name_data.h"
+#include "core/view3d/model_pose.h"
 #include "core/view3d/model_setting.h"
 #include "core/view3d/view_control.h"
 #include "ui/view3d/model_window_control.h"
+
+class QCheckBox;
+class QPushButton;
 
 namespace zqx {
 
@@ -38,7 +44,7 @@ class ModelScene;
 class ModelView;
 
 struct ModelWindowContext {
-    CInitData* settings = nullptr;   // mouse settings, the 3D file, the display flag
+    CInitData* settings = nullptr;  // mouse settings, the 3D file, the display flag
     MessageSink* messages = nullptr;
     // Folders looked in for the setting's files, in order (Model3DFolders() by default).
     std::vector<std::filesystem::path> folders;
@@ -71,6 +77,17 @@ public:
 
     // Switches to view preset button 1..6 (as the buttons do).
     void PressViewButton(int button);
+    // The drawing half of a tick: the root frame takes the view's root pose, the combined
+    // matrices and skinned vertices are recomputed and the drawing area repaints. Nothing
+    // without a model.
+    void Redraw();
+    // One tick as the timer runs it: Redraw, then the mouse blocks while a drag is on. Only
+    // while the window is visible, a project is open and a model is loaded.
+    void RunTick();
+
+    QPushButton* ViewButton(int button) const;  // 1..6
+    QCheckBox* WireFrameBox() const { return m_wireFrame; }
+    QPushButton* CloseButton() const { return m_closeButton; }
 
     bool Loaded() const;
     const std::optional<tagMODELSETTINGDATA>& Setting() const { return m_setting; }
@@ -92,6 +109,12 @@ protected:
 
 private:
     void Tick();
+    void ApplyMouse();
+    void Unload();
+    void ShowNoModelTitle();
+    void SetPoses(const std::vector<FramePose>& poses);
+    void ReportMissingFrame(const std::string& frame);
+    void LayOut();
 
     ModelWindowContext m_context;
     std::optional<tagMODELSETTINGDATA> m_setting;
@@ -103,6 +126,15 @@ private:
     bool m_projectOpen = false;
     bool m_preview = false;
     bool m_inTick = false;
+
+    std::array<QPushButton*, kViewPresetCount> m_viewButtons{};
+    QCheckBox* m_wireFrame = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    // The missing frame is told once per loaded model and servo table (ids and use flags).
+    bool m_missingReported = false;
+    std::vector<std::pair<int, int>> m_reportedTable;
+    // The missing root frame is told once per drag.
+    bool m_rootReported = false;
 };
 
 }  // namespace zqx

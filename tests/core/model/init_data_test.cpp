@@ -114,7 +114,10 @@ TEST(CInitData, LoadsTheShippedSettings) {
     EXPECT_EQ(settings.ListColor(), 15787750u);
     EXPECT_EQ(settings.Display3D(), 1);
     EXPECT_EQ(settings.WindowMode3D(), 0);
-    EXPECT_EQ(settings.File3D(), "");
+    // The sample model, so that a first start shows a robot; it ships beside the settings.
+    EXPECT_EQ(settings.File3D(), "zqx70_sample.3di");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZQX_SOURCE_DIR) / "data" /
+                                                 "Data" / "System" / "3D" / settings.File3D()));
     EXPECT_FLOAT_EQ(settings.SpinStep(), 1.0f);
     EXPECT_EQ(settings.Mouse3D(), (Mouse3DSettings{10, 10, 10, 1, 1, 1, 0, 1, 2}));
     EXPECT_EQ(settings.SecFrame(), 10);
