@@ -31,6 +31,10 @@ constexpr int kSpeedMax = 50;
 // The stored reverse factor of a ticked "Reverse" box, and of an unticked one.
 constexpr int kReversed = -1;
 constexpr int kNotReversed = 1;
+// Column widths of the two lists.
+constexpr int kModelNameWidth = 150;
+constexpr int kServoIdWidth = 60;
+constexpr int kDetailWidth = 300;
 // The picture's area.
 constexpr QSize kPictureSize(240, 180);
 
@@ -50,7 +54,7 @@ QTreeWidget* MakeList(const char* name, int firstCaption, int firstWidth) {
     list->setColumnCount(2);
     list->setHeaderLabels({Caption(firstCaption), Caption(caption::k3DSetupColDetail)});
     list->setColumnWidth(0, firstWidth);
-    list->setColumnWidth(1, 300);
+    list->setColumnWidth(1, kDetailWidth);
     return list;
 }
 
@@ -69,8 +73,8 @@ C3DSetupDlg::C3DSetupDlg(ModelSettingContext context, QWidget* parent)
     setWindowTitle(Caption(k3DSetupTitle));
     setObjectName(QStringLiteral("modelSettingDialog"));
 
-    m_models = MakeList("modelList", k3DSetupColModelName, 150);
-    m_servos = MakeList("servoLineList", k3DSetupColServoId, 60);
+    m_models = MakeList("modelList", k3DSetupColModelName, kModelNameWidth);
+    m_servos = MakeList("servoLineList", k3DSetupColServoId, kServoIdWidth);
     m_servos->setSelectionMode(QAbstractItemView::NoSelection);
     m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("picture"));
@@ -83,6 +87,10 @@ C3DSetupDlg::C3DSetupDlg(ModelSettingContext context, QWidget* parent)
     modelLayout->addWidget(m_models, 0, 0);
     modelLayout->addWidget(m_picture, 0, 1, Qt::AlignTop);
     modelLayout->addWidget(m_servos, 1, 0, 1, 2);
+    modelLayout->setColumnStretch(0, 1);
+    modelLayout->setRowStretch(1, 1);
+    // Both columns of the model list in view.
+    m_models->setMinimumWidth(kModelNameWidth + kDetailWidth + 8);
 
     // One row per mouse motion: speed slider, "Reverse" box and the driving button(s).
     static constexpr std::array<int, kMotions> kMotionCaptions = {
@@ -134,6 +142,7 @@ C3DSetupDlg::C3DSetupDlg(ModelSettingContext context, QWidget* parent)
     layout->addWidget(mouseBox);
     layout->addWidget(m_foremost);
     layout->addLayout(buttons);
+    resize(760, 640);
 
     connect(m_display, &QPushButton::clicked, this, [this] {
         m_context.control->SetModelWindowShown(!m_context.control->ModelWindowShown());
