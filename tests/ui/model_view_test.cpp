@@ -200,6 +200,8 @@ void ModelViewTest::settingWindowPreviewsAndRestores() {
     QVERIFY(ran);
     QVERIFY(!view.SettingWindowOpen());
     QVERIFY(!model.preview);
+    // Trimming: the trim pose is never shown, so the last posing was the preview's.
+    QVERIFY(model.posed.back().preview);
     QCOMPARE(model.loads.front(), std::string("zqx70_sample.3di"));
     QCOMPARE(model.loads.back(), std::string("zqx70_sample.3di"));
     QCOMPARE(f.settings.File3D(), std::string("zqx70_sample.3di"));
@@ -207,6 +209,19 @@ void ModelViewTest::settingWindowPreviewsAndRestores() {
     model.posed.clear();
     QTest::qWait(250);
     QVERIFY(model.posed.empty());
+
+    // In the motion editor the model takes the current pose at once when the window closes
+    // (the stored model was loaded again with its initial angles).
+    MainWindowProbe::ChangeMode(w, EditMode::MotionEditor);
+    f.choices.exec = [&](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+    model.posed.clear();
+    Find<QAction>(&w, "model3DSetting")->trigger();
+    QVERIFY(!model.posed.empty());
+    QVERIFY(!model.posed.back().preview);
+    QCOMPARE(model.posed.back().pose, w.PoseSlot(1));
     view.SetControl(nullptr);
 }
 

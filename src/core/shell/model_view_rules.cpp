@@ -22,4 +22,8 @@ bool TickPoses3DModel(const MainState& state, bool settingWindowOpen) {
     return settingWindowOpen || state.Updates3DModel();
 }
 
+bool PosesAfterSettingWindow(const MainState& state) {
+    return state.HasProject() && state.PoseSlot() != kTrimPoseSlot;
+}
+
 }  // namespace zqx

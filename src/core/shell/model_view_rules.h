@@ -24,4 +24,8 @@ int Display3DAtClose(int display3D, bool windowShown);
 // with a project (its preview angles do not depend on the mode).
 bool TickPoses3DModel(const MainState& state, bool settingWindowOpen);
 
+// Whether the model takes the current pose when the setting window has closed (its model was
+// loaded again with the initial angles): with a project, unless the pose is the trim pose.
+bool PosesAfterSettingWindow(const MainState& state);
+
 }  // namespace zqx

@@ -754,6 +754,7 @@ void CZaziraDavaroZQX70Dlg::closeEvent(QCloseEvent* event) {
     // 4. Release: settings once more, then everything the window owns.
     m_timer100.stop();
     SaveSettings();
+    m_modelView->CloseWindow();
     ReleaseProject();
     m_state.ReleaseProject();
     m_session.Close();

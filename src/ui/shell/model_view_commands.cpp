@@ -77,8 +77,8 @@ void ModelViewCommands::RunSettingWindow() {
     }
     m_settingOpen = false;
     emit ShownChanged(WindowShown());
-    // The model takes the current pose again at once, not its preview angles.
-    if (m_s.state != nullptr && TickPoses3DModel(*m_s.state, false)) {
+    // The reload set the initial angles: the model takes the current pose again at once.
+    if (m_s.state != nullptr && PosesAfterSettingWindow(*m_s.state)) {
         PoseModel();
     }
 }
@@ -112,6 +112,12 @@ void ModelViewCommands::PoseModel() {
         return;
     }
     m_control->ApplyPose(*project->ServoTable(), m_s.CurrentPose());
+}
+
+void ModelViewCommands::CloseWindow() {
+    if (m_window) {
+        m_window->hide();
+    }
 }
 
 void ModelViewCommands::StoreDisplaySetting() {

@@ -50,6 +50,9 @@ public:
 
     // Close: the 3D display setting follows the window's visibility (unless it is 2).
     void StoreDisplaySetting();
+    // The main window goes: the 3D window goes out of sight with it (a window of its own would
+    // otherwise keep the program running).
+    void CloseWindow();
 
     bool WindowShown() const;
     bool SettingWindowOpen() const { return m_settingOpen; }

@@ -50,10 +50,14 @@ TEST(ModelViewRulesTest, TimerPosesTheModelInTheEditingModes) {
         state.SetMode(c.mode);
         EXPECT_EQ(TickPoses3DModel(state, false), c.poses) << static_cast<int>(c.mode);
         EXPECT_TRUE(TickPoses3DModel(state, true)) << static_cast<int>(c.mode);
+        // After the setting window every pose but the trim pose is shown again, playback's too.
+        EXPECT_EQ(PosesAfterSettingWindow(state), c.mode != EditMode::Trimming)
+            << static_cast<int>(c.mode);
     }
     const MainState none;
     EXPECT_FALSE(TickPoses3DModel(none, false));
     EXPECT_FALSE(TickPoses3DModel(none, true));
+    EXPECT_FALSE(PosesAfterSettingWindow(none));
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ void ModelViewWindowTest::checkMarkFollowsTheWindowAndCloseStoresIt() {
     }
     QVERIFY(w.close());
     QCOMPARE(QString::fromStdString(f.ControlValue("3DDisplay")), stored);
+    // The 3D window goes with the main window (a window of its own would keep the program up).
+    QVERIFY(!window->isVisible());
 }
 
 }  // namespace zqx::test
