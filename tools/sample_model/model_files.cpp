@@ -366,7 +366,10 @@ std::string SettingText(const SettingFiles& files) {
     out << "FIL:" << files.meshNames << "\n";
     out << "PCT:" << files.picture << "\n";
     out << "XAX:1\nYAX:1\nZAX:1\n";
-    out << "CXA:1\nCYA:1\nCZA:1\n";
+    // The robot faces -Z: turning it +90 degrees about Y shows its left side and about X its
+    // soles, so the side and top presets are swapped for the buttons to show what they say.
+    out << "# CXA and CYA -1: the Right and Top buttons show the robot's right side and top.\n";
+    out << "CXA:-1\nCYA:-1\nCZA:1\n";
     // "root" is at the robot's middle: the camera looks at it from 60 units in front.
     out << "XPS:0\nYPS:-20\nZPS:0\n";
     out << "XAG:0\nYAG:0\n";

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/model/json_out.h"
+#include "cli/model/model3d_files.h"
 #include "cli/shell/exit_status.h"
 #include "core/base/message_numbers.h"
 #include "core/base/ui_text.h"
@@ -38,6 +39,7 @@ constexpr std::string_view kUsage =
     "  ini  settings file    def  servo type catalogue    prj  project\n"
     "  pos  pose             trm  trim set or trimming file\n"
     "  mtn  motion           sce  scenario\n"
+    "  3di  3D model setting mes  mesh name table of a 3D model (check and dump only)\n"
     "resave PROJECT.prj OUT.prm writes the project's servo parameter table.\n"
     "\n";
 
@@ -536,6 +538,10 @@ FileReport ReadFileForReport(FileKind kind, const fs::path& path) {
             return ReadDataFile(kScenarioFormat, path);
         case FileKind::Project:
             return ReadProjectFile(path);
+        case FileKind::ModelSetting:
+            return ReadModelSettingReport(path);
+        case FileKind::MeshNames:
+            return ReadMeshNamesReport(path);
         case FileKind::Unknown:
             break;
     }
@@ -548,6 +554,10 @@ int ResaveFile(FileKind kind, const fs::path& in, const fs::path& out, std::ostr
             return ResaveSettings(in, out, err);
         case FileKind::Catalogue:
             err << "zqx70: servo catalogues are only read, never written\n";
+            return kUsageError;
+        case FileKind::ModelSetting:
+        case FileKind::MeshNames:
+            err << "zqx70: 3D model files are only read, never written\n";
             return kUsageError;
         case FileKind::Pose:
         case FileKind::TrimSet:

@@ -37,6 +37,12 @@ FileKind FileKindOfPath(const std::filesystem::path& path) {
     if (last == "prj") {
         return FileKind::Project;
     }
+    if (last == "3di") {
+        return FileKind::ModelSetting;
+    }
+    if (last == "mes") {
+        return FileKind::MeshNames;
+    }
     return FileKind::Unknown;
 }
 
@@ -58,6 +64,10 @@ std::string_view FileKindName(FileKind kind) {
             return "scenario file";
         case FileKind::Project:
             return "project file";
+        case FileKind::ModelSetting:
+            return "3D model setting";
+        case FileKind::MeshNames:
+            return "mesh name table";
         case FileKind::Unknown:
             break;
     }

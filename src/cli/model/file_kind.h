@@ -19,6 +19,8 @@ enum class FileKind {
     Motion,        // mtn
     Scenario,      // sce
     Project,       // prj
+    ModelSetting,  // 3di
+    MeshNames,     // mes
 };
 
 // A "trm" path is a trimming file when its first line says so, else a trim set.

@@ -18,17 +18,6 @@ constexpr std::string_view kHeaderMark = "MNAM";
 constexpr std::size_t kHeaderMarkAt = 4;
 constexpr std::size_t kFieldCount = 10;
 
-// Blanks an author may put around the axis text ("1, +X, ...").
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // One record line: ten comma-separated fields.
 MeshNameStatus ParseRecord(std::string_view line, tagMESHNAMEDATA& record) {
     std::array<std::string_view, kFieldCount> fields;
@@ -47,7 +36,7 @@ MeshNameStatus ParseRecord(std::string_view line, tagMESHNAMEDATA& record) {
     if (n < kFieldCount) {
         return MeshNameStatus::TooFewFields;
     }
-    const int axis = MeshAxisCode(TrimBlanks(fields[1]));
+    const int axis = MeshAxisCode(fields[1]);
     if (axis < 0) {
         return MeshNameStatus::BadLine;
     }

@@ -4,11 +4,15 @@
 // axis, and how frames without a servo of their own follow another servo. One text file per
 // model, written by the model's author:
 //
-//   line 1   a header whose characters 4..7 are "MNAM"
+//   line 1   a header whose characters 4..7, counted from 0, are "MNAM" ("ZQX7MNAM...")
 //   line 2   the record count
 //   "//..."  comments
 //   other    number,axis,part name,frame name,servo id,link id,link offset,link ratio,
 //            initial angle,preview angle
+//
+// Lines end with LF or CR LF. Numbers are the leading decimal number of their field; the axis
+// text is one of the texts exactly; part and frame names longer than their fields are cut at a
+// character boundary. Every other line, an empty one included, must hold a record.
 
 #include <cstddef>
 #include <cstdint>

@@ -135,7 +135,8 @@ int ReadModelSetting(const fs::path& path, tagMODELSETTINGDATA& setting) {
 }
 
 int ServoLineId(std::string_view line) {
-    if (line.empty() || line[0] == '!') {
+    // Only a '+' line names a servo; it is also the only kind listed with a number.
+    if (line.empty() || line[0] != '+') {
         return 0;
     }
     return std::max<std::int32_t>(0, ParseLeadingDecimal(line.substr(1)));

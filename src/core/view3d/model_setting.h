@@ -55,16 +55,18 @@ struct tagMODELSETTINGDATA {
     bool operator==(const tagMODELSETTINGDATA&) const = default;
 };
 
-// Reads a setting from the text of a .3di file (line terminators "\n", "\r\n" or "\r").
-// Fields the text does not set stay as they are in `setting`.
+// Reads a setting from the text of a .3di file (line terminators "\n", "\r\n" or "\r"; a line
+// is cut after 2046 characters and its rest dropped). Numbers are the leading decimal number of
+// the value ("12abc" reads 12, "abc" 0); texts longer than their field are cut at a character
+// boundary. Fields the text does not set stay as they are in `setting`.
 void ParseModelSetting(std::string_view text, tagMODELSETTINGDATA& setting);
 
 // Reads the .3di file at `path` into a fresh setting (FileName := the file's name).
 // Returns 1 when the file could be opened, 0 otherwise (the setting is then all empty).
 int ReadModelSetting(const std::filesystem::path& path, tagMODELSETTINGDATA& setting);
 
-// The servo id a servo line drives: the decimal number at the start of the text after its
-// first character ('+'); 0 for a line beginning with '!', an empty line or no number.
+// The servo id a servo line drives: the decimal number at the start of the text after a leading
+// '+'; 0 for any other line ('!', empty, another first character) and for no or a negative number.
 int ServoLineId(std::string_view line);
 
 // One row of the setting window's servo list.
@@ -80,12 +82,14 @@ std::vector<ServoLineRow> ListedServoLines(const tagMODELSETTINGDATA& setting);
 // read-only data folder's (one entry when they are the same folder).
 std::vector<std::filesystem::path> Model3DFolders();
 // The first of `folders` that holds `fileName` (given relative, '\\' or '/' separators), as a
-// path; the path in the first folder when none holds it. Never leaves the folders.
+// path; the path in the first folder when none holds it. Never leaves the folders: a name with a
+// ".." component, or one that names no file at all, gives an empty path.
 std::filesystem::path ResolveModelFile(const std::vector<std::filesystem::path>& folders,
                                        std::string_view fileName);
 
 // Every readable "*.3di" file of the folders, in the order of the folders, each folder's files
-// sorted by name (a file name found in an earlier folder hides the later ones); at most 32.
+// sorted by name (a file name read from an earlier folder hides the later ones; an unreadable
+// file takes no place and hides nothing); at most 32.
 std::vector<tagMODELSETTINGDATA> ListModelSettings(
     const std::vector<std::filesystem::path>& folders);
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <system_error>
 #include <utility>
 
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -16,6 +19,8 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+
+#include "ui/view3d/x_file_limits.h"
 
 namespace zqx {
 
@@ -112,6 +117,16 @@ QImage EmbeddedImage(const aiTexture& texture) {
     return image;
 }
 
+// The first frame of the name, in the order of the list (depth first), or -1.
+int FrameIndex(const std::vector<ModelFrame>& frames, std::string_view name) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 // Smooth normals for a mesh whose file has none: each vertex takes the sum of its triangles'
 // normals weighted by their areas. A triangle's front is the side from which its corners run
 // clockwise in the left-handed view.
@@ -183,15 +198,6 @@ private:
                 AddFrame(*node.mChildren[i], index);
             }
         }
-    }
-
-    int FindFrame(std::string_view name) const {
-        for (std::size_t i = 0; i < m_frames.size(); ++i) {
-            if (m_frames[i].name == name) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
     }
 
     ModelMaterial ReadMaterial(const aiMaterial& source) {
@@ -316,7 +322,7 @@ private:
     // does not have.
     void AddBone(const aiBone& source, unsigned vertexCount, ModelMesh& mesh) const {
         ModelBone bone;
-        bone.frame = FindFrame(source.mName.C_Str());
+        bone.frame = FrameIndex(m_frames, source.mName.C_Str());
         if (bone.frame < 0) {
             return;
         }
@@ -359,6 +365,28 @@ private:
     int m_grey = -1;
 };
 
+// A frame's combined matrix with every pose at the identity.
+glm::mat4 FileCombined(const std::vector<ModelFrame>& frames, int frame) {
+    glm::mat4 result(1.0f);
+    for (int f = frame; f >= 0; f = frames[static_cast<std::size_t>(f)].parent) {
+        result = frames[static_cast<std::size_t>(f)].file * result;
+    }
+    return result;
+}
+
+// False for a .x file whose counts the importer would have to make room for before finding
+// out that the file does not hold them.
+bool CountsPlausible(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, sizeof magic) || std::string_view(magic, sizeof magic) != "xof ") {
+        return true;
+    }
+    in.seekg(0);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return XFileCountsPlausible(bytes);
+}
+
 void SetError(std::string* error, std::string text) {
     if (error != nullptr) {
         *error = std::move(text);
@@ -383,7 +411,14 @@ std::optional<ModelScene> ModelScene::Load(const std::filesystem::path& file,
         SetError(error, "The model file " + file.string() + " does not exist.");
         return std::nullopt;
     }
+    if (!CountsPlausible(file)) {
+        SetError(error, "The model file " + file.string() +
+                            " cannot be read: it declares more elements than it holds");
+        return std::nullopt;
+    }
     Assimp::Importer importer;
+    // A file of bones alone stays without meshes rather than getting made-up ones.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
     if (scene == nullptr || scene->mRootNode == nullptr ||
         (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
@@ -404,12 +439,7 @@ std::optional<ModelScene> ModelScene::Load(const std::filesystem::path& file,
 }
 
 int ModelScene::FindFrame(std::string_view name) const {
-    for (std::size_t i = 0; i < m_frames.size(); ++i) {
-        if (m_frames[i].name == name) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return FrameIndex(m_frames, name);
 }
 
 void ModelScene::SetPose(int frame, const glm::mat4& pose) {
@@ -453,8 +483,11 @@ void ModelScene::Skin() {
                 total[v] += bone.weights[k];
             }
         }
-        // A vertex that no bone moves stays with the mesh's frame.
-        const glm::mat4& own = m_frames[static_cast<std::size_t>(mesh.frame)].combined;
+        // The vertices as loaded are the model at its bind pose, in model space (each bone's
+        // offset takes them into its frame). A vertex that no bone moves goes with the mesh's
+        // frame, from where the file places that frame.
+        const glm::mat4 own = m_frames[static_cast<std::size_t>(mesh.frame)].combined *
+                              glm::inverse(FileCombined(m_frames, mesh.frame));
         mesh.skinnedPositions.resize(count);
         mesh.skinnedNormals.resize(count);
         for (std::size_t v = 0; v < count; ++v) {

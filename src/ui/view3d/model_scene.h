@@ -56,11 +56,11 @@ struct ModelBone {
 
 // One mesh with one material (a file's mesh with several materials is several of these).
 struct ModelMesh {
-    int frame = -1;     // the frame that holds the mesh
-    int material = 0;   // index into ModelScene::Materials()
-    std::vector<glm::vec3> positions;  // as loaded (bind pose for skinned meshes)
-    std::vector<glm::vec3> normals;    // computed when the file has none
-    std::vector<glm::vec2> texCoords;  // empty when the mesh has none
+    int frame = -1;                      // the frame that holds the mesh
+    int material = 0;                    // index into ModelScene::Materials()
+    std::vector<glm::vec3> positions;    // as loaded (bind pose for skinned meshes)
+    std::vector<glm::vec3> normals;      // computed when the file has none
+    std::vector<glm::vec2> texCoords;    // empty when the mesh has none
     std::vector<std::uint32_t> indices;  // triangles
     std::vector<ModelBone> bones;        // empty for a plain mesh
     // Skinned meshes: the vertices of the current pose (Skin), in model space.
@@ -84,7 +84,8 @@ class ModelScene {
 public:
     // Loads the model file; textures are looked up by file name in `textureFolders`, in order
     // (a texture that does not load is left out, the mesh still draws). Nothing and a reason in
-    // `error` when the file cannot be read.
+    // `error` when the file cannot be read. The scene comes with its combined matrices and
+    // skinned vertices at the identity poses.
     static std::optional<ModelScene> Load(const std::filesystem::path& file,
                                           const std::vector<std::filesystem::path>& textureFolders,
                                           std::string* error = nullptr);
@@ -105,7 +106,9 @@ public:
     // Recomputes the combined matrices from the root down.
     void UpdateCombined();
     // Recomputes the skinned vertices from the combined matrices (call after UpdateCombined):
-    // each bone matrix = combined(bone frame) × offset, blended by the weights.
+    // each bone matrix = combined(bone frame) × offset, blended by the weights. The vertices as
+    // loaded are the bind pose in model space; a vertex that no bone holds goes with the mesh's
+    // frame (its combined matrix relative to where the file places it).
     void Skin();
 
     // The corners of the box around every mesh at the combined matrices (empty scene: zero).

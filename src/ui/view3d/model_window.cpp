@@ -27,6 +27,9 @@ constexpr int kGap = 4;
 constexpr char kRootFrame[] = "root";
 constexpr int kTickMs = 100;
 
+// The buttons in order: 1 front, 2 and 3 the model turned about the vertical axis (its right
+// and left side for a model that faces the camera at preset 0), 4 and 5 about the horizontal
+// axis (top, bottom), 6 back.
 constexpr std::array<int, kViewPresetCount> kViewCaptions = {
     caption::k3DViewFront, caption::k3DViewRight,  caption::k3DViewLeft,
     caption::k3DViewTop,   caption::k3DViewBottom, caption::k3DViewBack};
@@ -170,7 +173,8 @@ void C3DDlg::ReportMissingFrame(const std::string& frame) {
     }
     Message message;
     message.caption = caption::k3DBoneMissing;
-    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {frame});
+    // The frame name is as the mesh name file holds it (UTF-8 or CP932): the text is UTF-8.
+    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {ToBytes(FromBytes(frame))});
     m_context.messages->Show(message);
 }
 
@@ -277,11 +281,13 @@ void C3DDlg::ApplyMouse() {
         m_context.settings != nullptr ? m_context.settings->Mouse3D() : Mouse3DSettings{};
     if (ButtonChoiceMatches(settings.rotateButton, mouse.left, mouse.right) &&
         m_scene->FindFrame(kRootFrame) < 0) {
-        // Told once per drag, not at every tick of it.
-        if (!m_rootReported && m_context.messages != nullptr) {
+        // Told once per drag, not at every tick of it (marked before the box, whose own event
+        // loop goes on ticking).
+        const bool tell = !m_rootReported;
+        m_rootReported = true;
+        if (tell && m_context.messages != nullptr) {
             m_context.messages->Show(kMsgRootBoneMissing);
         }
-        m_rootReported = true;
         return;
     }
     ApplyMouseTick(m_view, mouse, settings, *m_setting);

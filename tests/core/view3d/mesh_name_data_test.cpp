@@ -95,6 +95,8 @@ TEST(MeshNameDataTest, BrokenTablesFailWithTheirCodeAndLeaveTheTableEmpty) {
         {"a trailing comma", Table(1, "1,+X,Arm,arm,3,0,0,0,0,0,\n"), MeshNameStatus::BadLine},
         {"lower case axis", Table(1, "1,x,Arm,arm,3,0,0,0,0,0\n"), MeshNameStatus::BadLine},
         {"unknown axis", Table(1, "1,+Q,Arm,arm,3,0,0,0,0,0\n"), MeshNameStatus::BadLine},
+        {"blanks around the axis", Table(1, "1, +X,Arm,arm,3,0,0,0,0,0\n"),
+         MeshNameStatus::BadLine},
         {"fewer records", Table(2, good), MeshNameStatus::CountMismatch},
         {"more records", Table(1, good + good), MeshNameStatus::CountMismatch},
         {"only a header: no records", std::string(kHeader), MeshNameStatus::Ok},
@@ -116,13 +118,13 @@ TEST(MeshNameDataTest, BrokenTablesFailWithTheirCodeAndLeaveTheTableEmpty) {
     EXPECT_EQ(t.Size(), 0);
 }
 
-TEST(MeshNameDataTest, CommentsLineEndsBlanksAndLongNames) {
+TEST(MeshNameDataTest, CommentsLineEndsBlanksAroundNumbersAndLongNames) {
     const std::string e = "\xC3\xA9";                   // é, two bytes
     const std::string part = std::string(48, 'p') + e;  // 50 bytes: é does not fit in 49
     const std::string frame = std::string(60, 'f');
     CMeshNameData t;
     ASSERT_EQ(t.Parse("xxxxMNAM\r\n2\r\n// comment, with, commas\r\n"
-                      "7, -Y ," +
+                      "7,-Y," +
                       part + "," + frame + ", 4,0,-3, 25 ,10,-20\r\n" +
                       "//\r\n8,Z,Foot,foot,0,4,0,100,0,0"),
               MeshNameStatus::Ok);

@@ -126,15 +126,20 @@ TEST(ModelSettingTest, TextsAreHeldToTheirFieldsWithoutSplittingACharacter) {
     const tagMODELSETTINGDATA s =
         Parsed("NAM:" + std::string(254, 'n') + e + "\nINF:" + std::string(200, 'i') +
                "\nPCT:" + std::string(180, 'p') + "\n3DF:" + std::string(126, 'x') + e +
-               "\n001:+1" + std::string(200, 's') + "\nFIL:" + std::string(127, 'f') +
-               "\xE9\xE9");  // CP932 bytes: cut at the byte limit
+               "\n001:+1" + std::string(200, 's'));
     EXPECT_EQ(s.ModelName, std::string(254, 'n'));
     EXPECT_EQ(s.Detail, std::string(127, 'i'));
     EXPECT_EQ(s.PictureFile, std::string(175, 'p'));
     EXPECT_EQ(s.ModelFile, std::string(126, 'x'));
     EXPECT_EQ(s.ServoLines[0].size(), 127u);
-    EXPECT_EQ(s.MeshNameFile, std::string(127, 'f'));
     EXPECT_EQ(Parsed("NAM:" + std::string(100, 'n') + e).ModelName, std::string(100, 'n') + e);
+
+    // CP932 texts (files from Japanese systems) keep their two-byte characters whole.
+    const std::string a = "\x83\x41";  // katakana A in CP932
+    EXPECT_EQ(Parsed("FIL:" + std::string(126, 'f') + a + a).MeshNameFile, std::string(126, 'f'));
+    EXPECT_EQ(Parsed("FIL:" + std::string(125, 'f') + a + a).MeshNameFile,
+              std::string(125, 'f') + a);
+    EXPECT_EQ(Parsed("FIL:" + a + std::string(126, 'f')).MeshNameFile, a + std::string(125, 'f'));
 }
 
 TEST(ModelSettingTest, ALineEndsAfter2046CharactersAndItsRestIsNoLine) {

@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <memory>
 
@@ -154,14 +156,37 @@ private slots:
         QVERIFY(w.dialog->Loaded());
         const QImage image = w.Grab();
         QVERIFY(!image.isNull());
-        for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0),
-                              QPoint(0, image.height() - 1),
-                              QPoint(image.width() - 1, image.height() - 1)}) {
+        for (QPoint corner :
+             {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+              QPoint(image.width() - 1, image.height() - 1)}) {
             QCOMPARE(image.pixel(corner), kClear);
         }
         // The camera looks at the middle of the body; the arm hangs at its right.
         QVERIFY(Reddish(image.pixel(image.width() / 2, image.height() / 2)));
         QVERIFY(Greenish(w.PixelAt(image, {8.0f, 18.0f, -2.0f})));
+    }
+
+    void startsWithTheModelTheSettingsName() {
+        struct Case {
+            const char* file;
+            bool loaded;
+            const char* title;
+        };
+        for (const Case c :
+             {Case{"render_robot.3di", true, "3D Dislay : Render Robot"},
+              Case{"no_such_setting.3di", false, "3D Model"}, Case{"", false, "3D Model"}}) {
+            Window w;
+            w.settings.SetFile3D(c.file);
+            w.dialog->Initialise();
+            QCOMPARE(w.dialog->Loaded(), c.loaded);
+            QCOMPARE(w.dialog->windowTitle(), QString::fromLatin1(c.title));
+            if (c.loaded) {
+                QCOMPARE(w.dialog->Setting()->FileName, std::string(c.file));
+                QCOMPARE(w.dialog->MeshNames().Size(), 2);
+                QVERIFY(Near(w.dialog->View().rootPose, RootPresetPose(0, *w.dialog->Setting())));
+            }
+            QVERIFY(w.sink.Entries().empty());
+        }
     }
 
     void aServoTurnsItsLimb() {
@@ -175,9 +200,9 @@ private slots:
         const QImage turned = w.Grab();
 
         QVERIFY(hanging != turned);
-        // Turned 90 degrees about Z the arm points sideways from the shoulder.
+        // Turned 90 degrees about Z at the shoulder (6, 30) the arm points sideways.
         const glm::vec3 lowerArm{8.0f, 16.0f, -2.0f};
-        const glm::vec3 sideways{20.0f, 28.0f, -2.0f};
+        const glm::vec3 sideways{20.0f, 32.0f, -2.0f};
         QVERIFY(Greenish(w.PixelAt(hanging, lowerArm)));
         QCOMPARE(w.PixelAt(hanging, sideways), kClear);
         QCOMPARE(w.PixelAt(turned, lowerArm), kClear);
@@ -215,6 +240,76 @@ private slots:
 
         w.dialog->WireFrameBox()->click();
         QCOMPARE(w.Grab(), solid);
+    }
+
+    void texturesKeepTheirUpperSideUp() {
+        Window w;
+        tagMODELSETTINGDATA setting = FigureSetting();
+        setting.ModelFile = "render_parts.x";
+        setting.MeshNameFile.clear();
+        setting.SCN = 0;
+        QVERIFY(w.ShowAndLoad(setting));
+        const QImage image = w.Grab();
+        const QRgb upper = w.PixelAt(image, {-20.0f, 33.0f, 0.0f});
+        const QRgb lower = w.PixelAt(image, {-20.0f, 27.0f, 0.0f});
+        // The picture is yellow above and magenta below, under a white material.
+        QVERIFY2(qRed(upper) > 200 && qGreen(upper) > 200 && qBlue(upper) < 60,
+                 qPrintable(QString::number(upper, 16)));
+        QVERIFY2(qRed(lower) > 200 && qGreen(lower) < 60 && qBlue(lower) > 200,
+                 qPrintable(QString::number(lower, 16)));
+    }
+
+    void aSkinnedMeshFollowsItsBone() {
+        Window w;
+        tagMODELSETTINGDATA setting = FigureSetting();
+        setting.ModelFile = "render_parts.x";
+        setting.MeshNameFile.clear();
+        setting.SCN = 0;
+        QVERIFY(w.ShowAndLoad(setting));
+        const glm::vec3 atRest{15.0f, 20.0f, 0.0f};
+        const glm::vec3 turned{-20.0f, 15.0f, 0.0f};  // atRest turned 90 degrees about Z
+        const QImage before = w.Grab();
+        QVERIFY(qBlue(w.PixelAt(before, atRest)) > 200);
+        QCOMPARE(w.PixelAt(before, turned), kClear);
+
+        ModelScene* scene = w.dialog->Scene();
+        scene->SetPose(scene->FindFrame("bone"), AxisRotation(2, 90.0));
+        const QImage after = w.Grab();
+        QCOMPARE(w.PixelAt(after, atRest), kClear);
+        QVERIFY(qBlue(w.PixelAt(after, turned)) > 200);
+
+        // Every frame draws the pose of that moment, not the first one uploaded.
+        scene->SetPose(scene->FindFrame("bone"), glm::mat4(1.0f));
+        QCOMPARE(w.Grab(), before);
+    }
+
+    // OpenGL ES has no polygon mode: the wire frame is drawn as the triangles' edges, with the
+    // shaders of GLSL ES.
+    void wireFrameWithoutPolygonMode() {
+        Window w;
+        QSurfaceFormat format = w.dialog->DrawingArea()->format();
+        format.setRenderableType(QSurfaceFormat::OpenGLES);
+        format.setVersion(2, 0);
+        w.dialog->DrawingArea()->setFormat(format);
+        QVERIFY(w.ShowAndLoad());
+        const QImage solid = w.Grab();
+        if (!w.dialog->DrawingArea()->context()->isOpenGLES()) {
+            QSKIP("no OpenGL ES context on this display");
+        }
+        QCOMPARE(w.dialog->DrawingArea()->WireFrameDrawing(), WireFramePath::EdgeLines);
+        QVERIFY(Reddish(solid.pixel(solid.width() / 2, solid.height() / 2)));
+        w.dialog->WireFrameBox()->click();
+        const QImage wire = w.Grab();
+        const glm::vec3 insideFace{-3.0f, 26.0f, -3.0f};
+        QVERIFY(Reddish(w.PixelAt(solid, insideFace)));
+        QCOMPARE(w.PixelAt(wire, insideFace), kClear);
+        // The body's front edge at x = -6 is drawn.
+        const QPoint edge = w.Project({-6.0f, 20.0f, -3.0f});
+        bool edgeDrawn = false;
+        for (int dx = -2; dx <= 2; ++dx) {
+            edgeDrawn = edgeDrawn || wire.pixel(edge.x() + dx, edge.y()) != kClear;
+        }
+        QVERIFY(edgeDrawn);
     }
 
     void viewButtonsSetTheRootPresets() {
@@ -292,18 +387,18 @@ private slots:
         }
     }
 
-    void noTickWithoutAnOpenProject() {
+    // The window's own 100 ms timer runs the ticks, only while a project is open.
+    void theTimerTicksWhileAProjectIsOpen() {
         Window w;
         QVERIFY(w.ShowAndLoad());
         w.dialog->SetProjectOpen(false);
         const ViewState before = w.dialog->View();
         w.Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
         w.Mouse(QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::LeftButton);
-        w.dialog->RunTick();
+        QTest::qWait(350);
         QCOMPARE(w.dialog->View(), before);
         w.dialog->SetProjectOpen(true);
-        w.dialog->RunTick();
-        QVERIFY(!(w.dialog->View() == before));
+        QTRY_VERIFY_WITH_TIMEOUT(!(w.dialog->View() == before), 2000);
     }
 
     void aMissingFrameFailsTheLoadWithItsName() {
