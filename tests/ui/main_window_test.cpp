@@ -95,10 +95,8 @@ void MainWindowTest::startUpWithoutProject() {
     QVERIFY(Find<QRadioButton>(&w, "motionRadio")->isChecked());
     QCOMPARE(Find<QLineEdit>(&w, "playTimeField")->text(), QString("00:00:00"));
     QCOMPARE(w.windowTitle(), QString("Motion Editor for ZQX70"));
-    // No 3D model items while there is no 3D window.
-    for (QAction* a : Find<QMenu>(&w, "windowsMenu")->actions()) {
-        QVERIFY(a->text() != "3D Model");
-    }
+    // The 3D window is made hidden: its item carries no check mark.
+    QVERIFY(!Find<QAction>(&w, "model3D")->isChecked());
     // A pane click without a project does nothing.
     ClickPane(Find<PaneBox>(&w, "motionEditorPane"));
     QCOMPARE(w.State().Mode(), EditMode::None);

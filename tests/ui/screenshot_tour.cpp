@@ -31,6 +31,8 @@
 #include "ui/editors/scenario_canvas.h"
 #include "ui/editors/servo_list_widget.h"
 #include "ui/shell/robot_session.h"
+#include "ui/view3d/model_setting_dialog.h"
+#include "ui/view3d/model_window.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
 #include "ui/widgets/qt_text.h"
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     zqx::test::UiFixture f;
+    // The 3D window shows with the project, as the shipped settings have it.
+    f.SetControlKeys({{"3DDisplay", 1}});
     if (!f.StartWithDemo(language)) {
         return 1;
     }
@@ -111,6 +115,9 @@ int main(int argc, char** argv) {
     w.Project()->ComPort = sim.LinkPath().string();
     w.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
     Save(w, out / ("main-" + tag + "-offline.png"));
+    zqx::C3DDlg* model = zqx::test::MainWindowProbe::ModelView(w).Window();
+    QTest::qWait(300);
+    Save(*model, out / ("model3d-" + tag + ".png"));
     auto* connect = w.findChild<QPushButton*>("connect");
     connect->click();
     Settle();
@@ -180,6 +187,7 @@ int main(int argc, char** argv) {
     w.findChild<QToolButton*>("play")->click();
     QTest::qWait(1500);
     Save(w, out / ("main-" + tag + "-playing.png"));
+    Save(*model, out / ("model3d-" + tag + "-playing.png"));
     w.findChild<QToolButton*>("stop")->click();
     QTest::qWait(300);
     ClickPane(w.findChild<zqx::PaneBox*>("poseEditorPane"));
@@ -190,6 +198,20 @@ int main(int argc, char** argv) {
     Save(w, out / ("main-" + tag + "-trimming.png"));
     trimming->click();
     Settle();
+
+    {
+        // The 3D model setting window, and the 3D window in its preview.
+        zqx::RecordingMessageSink setupSink;
+        zqx::C3DSetupDlg setup(
+            zqx::ModelSettingContext{model, &f.settings, &setupSink, zqx::Model3DFolders()}, &w);
+        setup.move(20, 20);
+        Save(setup, out / ("model-setting-" + tag + ".png"));
+        model->ApplyPose(*w.Project()->ServoTable(), w.PoseSlot(0));
+        QTest::qWait(300);
+        Save(*model, out / ("model3d-" + tag + "-preview.png"));
+        setup.reject();
+        Settle();
+    }
 
     zqx::MirrorPoseDialog mirror(*w.Project()->ServoTable(), &w);
     Save(mirror, out / ("mirror-pose-" + tag + ".png"));

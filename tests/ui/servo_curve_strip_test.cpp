@@ -21,21 +21,6 @@ namespace zqx::test {
 
 namespace {
 
-constexpr int kDemoServos = 20;
-constexpr int kDemoTorque = 80;
-
-// The demo copy with greet.mtn (the motion a project load opens) replaced: servo angles go from 0
-// to 30 degrees over ticks 0..10 and back to 0 at tick 57.
-fs::path DemoWithTestMotion(const UiFixture& f) {
-    const fs::path project = f.CopyDemo();
-    const fs::path folder = project.parent_path();
-    WritePoseFile(folder, "t0.pos", UniformPose(1, kDemoServos, 0.0, kDemoTorque));
-    WritePoseFile(folder, "t30.pos", UniformPose(1, kDemoServos, 30.0, kDemoTorque));
-    WriteMotionFile(folder, "greet.mtn",
-                    MakeMotion({{0, "t0.pos"}, {10, "t30.pos"}, {57, "t0.pos"}}));
-    return project;
-}
-
 // The topmost y of column x whose pixel is within `tolerance` of `color` on each channel, or -1.
 int TopOf(const QImage& image, int x, const QColor& color, int tolerance = 40) {
     for (int y = 0; y < image.height(); ++y) {

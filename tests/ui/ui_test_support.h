@@ -13,18 +13,25 @@
 #include <QTest>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/language.h"
 #include "core/base/program_folder.h"
 #include "core/model/init_data.h"
 #include "core/model/servo_catalogue.h"
+#include "support/playback_data.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/model_view_commands.h"
 #include "ui/shell/playback_driver.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/pane_box.h"
@@ -85,6 +92,9 @@ public:
         fs::create_directories(m_program);
         fs::copy(fs::path(ZQX_SOURCE_DIR) / "data", m_program, fs::copy_options::recursive);
         SetProgramFolder(m_program);
+        // The offscreen platform cannot show the 3D window's OpenGL drawing: it stays hidden
+        // unless a test (on a virtual display) asks for it.
+        SetControlKeys({{"3DDisplay", 0}});
     }
     ~UiFixture() {
         window.reset();
@@ -92,6 +102,25 @@ public:
     }
 
     const fs::path& ProgramDir() const { return m_program; }
+
+    // Sets integer keys of the [CONTROL] section of the settings file.
+    void SetControlKeys(const std::vector<std::pair<std::string, int>>& keys) const {
+        std::string text = FileText(SettingsFile());
+        for (const auto& [key, value] : keys) {
+            text = std::regex_replace(text, std::regex("\n" + key + "=[^\r\n]*"),
+                                      "\n" + key + "=" + std::to_string(value));
+        }
+        std::ofstream(SettingsFile(), std::ios::binary | std::ios::trunc) << text;
+    }
+    // The value of a [CONTROL] key in the settings file ("" when missing).
+    std::string ControlValue(const std::string& key) const {
+        std::smatch m;
+        const std::string text = FileText(SettingsFile());
+        if (std::regex_search(text, m, std::regex("\n" + key + "=([^\r\n]*)"))) {
+            return m[1];
+        }
+        return "";
+    }
     fs::path SettingsFile() const { return m_program / "ZaziraDavaroZQX70.ini"; }
     const fs::path& Scratch() const { return m_scratch.Path(); }
 
@@ -132,6 +161,11 @@ public:
     std::unique_ptr<CZaziraDavaroZQX70Dlg> window;
 
 private:
+    static std::string FileText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     ScratchDir m_scratch;
     fs::path m_program;
 };
@@ -163,6 +197,10 @@ public:
     static void ApplyEnabling(CZaziraDavaroZQX70Dlg& window) { window.ApplyEnabling(); }
     static PlaybackDriver& Playback(CZaziraDavaroZQX70Dlg& window) {
         return *window.m_playbackDriver;
+    }
+    // The 3D window and its commands.
+    static ModelViewCommands& ModelView(CZaziraDavaroZQX70Dlg& window) {
+        return *window.m_modelView;
     }
     // The motion and the scenario being edited.
     static CMotionData* Motion(CZaziraDavaroZQX70Dlg& window) { return window.m_motion.get(); }
@@ -207,6 +245,20 @@ inline bool StartConnectedToDemo(UiFixture& f, const SimProcess& sim) {
     Find<QPushButton>(f.window.get(), "connect")->click();
     f.messages.Clear();
     return f.window->State().Connected();
+}
+
+// The demo copy with greet.mtn (the motion a project load opens) replaced: servo angles go from 0
+// to 30 degrees over ticks 0..10 and back to 0 at tick 57. Returns its project file.
+inline fs::path DemoWithTestMotion(const UiFixture& f) {
+    constexpr int kDemoServos = 20;
+    constexpr int kDemoTorque = 80;  // the smallest maximum torque of the demo's servos
+    const fs::path project = f.CopyDemo();
+    const fs::path folder = project.parent_path();
+    WritePoseFile(folder, "t0.pos", UniformPose(1, kDemoServos, 0.0, kDemoTorque));
+    WritePoseFile(folder, "t30.pos", UniformPose(1, kDemoServos, 30.0, kDemoTorque));
+    WriteMotionFile(folder, "greet.mtn",
+                    MakeMotion({{0, "t0.pos"}, {10, "t30.pos"}, {57, "t0.pos"}}));
+    return project;
 }
 
 // The bytes of a file ("" when it cannot be read).

@@ -41,7 +41,7 @@
 //             600..628 analog motion, 630..634 groups,
 //             650..676 new project, 680..689 default settings, 690..692 option window,
 //             710..739 data transfer (with 385..399 of the shared range),
-//             740..759 3D model window.
+//             740..759 3D model window, 760..776 3D model setting.
 //             Suggested blocks: 400..429 robot
 //             information,
 //             430..449 pick lists and capture selection, 450..479 servo parameter,
@@ -544,6 +544,25 @@ inline constexpr int k3DViewBackTip = 754;
 inline constexpr int k3DWireFrame = 755;  // check box
 inline constexpr int k3DWireFrameTip = 756;
 inline constexpr int k3DBoneMissing = 757;  // "...[%s]" with the frame name (a message body)
+
+// 3D model setting window.
+inline constexpr int k3DSetupTitle = 760;
+inline constexpr int k3DSetupColModelName = 761;
+inline constexpr int k3DSetupColDetail = 762;  // both lists' second column
+inline constexpr int k3DSetupColServoId = 763;
+inline constexpr int k3DSetupRotateSpeed = 764;
+inline constexpr int k3DSetupMoveSpeed = 765;
+inline constexpr int k3DSetupZoomSpeed = 766;
+inline constexpr int k3DSetupReverse = 767;
+inline constexpr int k3DSetupLeftButton = 768;
+inline constexpr int k3DSetupRightButton = 769;
+inline constexpr int k3DSetupBothButtons = 770;
+inline constexpr int k3DSetupForemost = 771;
+inline constexpr int k3DSetupDisplayOnOff = 772;
+inline constexpr int k3DSetupModelGroup = 773;
+inline constexpr int k3DSetupMouseGroup = 774;
+inline constexpr int k3DSetupSpeed = 775;   // column heading over the sliders
+inline constexpr int k3DSetupButton = 776;  // column heading over the button choices
 
 // Mirror pose window.
 inline constexpr int kMirrorTitle = 780;

@@ -18,6 +18,7 @@
 //   transfer slots                     91..94
 //   timeline canvases                  99..106
 //   3D model window                    40
+//   3D model setting window            98
 
 namespace zqx {
 
@@ -160,5 +161,9 @@ inline constexpr int kMsgTimelineSetOvertime = 103;  // "The setup can't be perf
 inline constexpr int kMsgPoseOverlaps = 104;         // "'POSE' overlaps.\nOverlapping Time:%d"
 inline constexpr int kMsgOptionOverlaps = 105;       // "'OPTION' overlaps.\nOverlapping Time:..."
 inline constexpr int kMsgMotionOverlaps = 106;       // "'MOTION' overlaps.\nOverlapping Time:..."
+
+// ---- 3D model setting window -------------------------------------------------------------
+
+inline constexpr int kMsgReboot3DWindow = 98;  // "you need to reboot ZaziraDavaro after ..."
 
 }  // namespace zqx

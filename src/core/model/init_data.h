@@ -145,6 +145,9 @@ public:
     // TextTooLong past 1023 bytes, BadText with a line break or NUL; the name is then unchanged.
     InitStatus SetFile3D(std::string file);
     std::int32_t WindowMode3D() const { return m_windowMode3D; }
+    // 0: the 3D window is a top-level window of its own; other values: owned by the main
+    // window. Read at start-up, so a change takes effect at the next start.
+    void SetWindowMode3D(std::int32_t value) { m_windowMode3D = value; }
 
     const Mouse3DSettings& Mouse3D() const { return m_mouse3D; }
     void SetMouse3D(const Mouse3DSettings& settings) { m_mouse3D = settings; }

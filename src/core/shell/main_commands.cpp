@@ -11,7 +11,7 @@ namespace {
 
 using namespace caption;
 
-constexpr std::array<MenuRow, 21> kMenuRows{{
+constexpr std::array<MenuRow, 23> kMenuRows{{
     {MenuId::File, Command::NewProject, kMenuNewProject, false},
     {MenuId::File, Command::LoadProject, kMenuLoadProject, false},
     {MenuId::File, Command::SaveProject, kMenuSaveProject, false},
@@ -30,7 +30,9 @@ constexpr std::array<MenuRow, 21> kMenuRows{{
     {MenuId::Windows, Command::DataTransfer, kMenuDataTransfer, false},
     {MenuId::Windows, Command::Controller, kMenuController, false},
     {MenuId::Windows, Command::GSensor, kMenuGSensor, false},
+    {MenuId::Windows, Command::Model3D, kMenu3DModel, true},
     {MenuId::Setting, Command::DefaultSetting, kMenuDefaultSetting, false},
+    {MenuId::Setting, Command::Model3DSetting, kMenu3DModelSetting, false},
     {MenuId::Help, Command::Manual, kMenuManual, false},
     {MenuId::Help, Command::About, kMenuAbout, false},
 }};
@@ -71,8 +73,12 @@ std::string_view CommandName(Command command) {
             return "controller";
         case Command::GSensor:
             return "gSensor";
+        case Command::Model3D:
+            return "model3D";
         case Command::DefaultSetting:
             return "defaultSetting";
+        case Command::Model3DSetting:
+            return "model3DSetting";
         case Command::Manual:
             return "manual";
         case Command::About:
@@ -159,6 +165,17 @@ std::string_view CommandName(Command command) {
             return "redo";
     }
     return "";
+}
+
+bool MenuRowShown(const MenuRow& row, int display3D) {
+    if (display3D != kNo3DWindow) {
+        return true;
+    }
+    return row.command != Command::Model3D && row.command != Command::Model3DSetting;
+}
+
+bool CommandCheckable(Command command) {
+    return command == Command::Model3D;
 }
 
 int MenuTitleCaption(MenuId menu) {
@@ -278,7 +295,9 @@ std::optional<bool> CommandEnabled(Command command, const EnabledControls& e) {
         case Command::JyroSetting:
         case Command::Controller:
         case Command::GSensor:
+        case Command::Model3D:
         case Command::DefaultSetting:
+        case Command::Model3DSetting:
         case Command::Manual:
         case Command::About:
         case Command::ToTop:

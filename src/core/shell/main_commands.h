@@ -39,8 +39,10 @@ enum class Command : int {
     DataTransfer,
     Controller,
     GSensor,
+    Model3D,  // shows or hides the 3D window; its item carries the window's check mark
     // Setting menu.
     DefaultSetting,
+    Model3DSetting,
     // Help menu.
     Manual,
     About,
@@ -121,6 +123,16 @@ struct MenuRow {
 
 // Every item of the menu bar, menu after menu, each menu's items in order.
 std::span<const MenuRow> MainMenuRows();
+
+// Whether a row is part of the menus with the 3D display setting `display3D` (CInitData's
+// 3DDisplay): with 2 there is no 3D window, and the two 3D items (with the separator before
+// "3D Model") are left out.
+bool MenuRowShown(const MenuRow& row, int display3D);
+// The 3D display setting with which the program has no 3D window.
+inline constexpr int kNo3DWindow = 2;
+
+// Whether the command's item carries a check mark (the 3D window's visibility).
+bool CommandCheckable(Command command);
 
 // Whether the enabling rules enable the command's item or button; nothing for a command that no
 // rule governs (always enabled).

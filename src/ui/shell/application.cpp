@@ -150,10 +150,6 @@ int CZaziraDavaroZQX70App::Run() {
     if (!window.Initialise()) {
         return 0;
     }
-    if (!m_options.project.empty()) {
-        window.LoadProjectFile(std::filesystem::absolute(m_options.project));
-    }
-
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize available = screen->availableGeometry().size();
         window.resize(window.sizeHint().expandedTo(available).boundedTo(available));
@@ -176,6 +172,11 @@ int CZaziraDavaroZQX70App::Run() {
         });
     }
     window.show();
+    // The project of the command line opens in the window that is up, as one the user opens:
+    // the 3D window it shows comes up above the main window.
+    if (!m_options.project.empty()) {
+        window.LoadProjectFile(std::filesystem::absolute(m_options.project));
+    }
     return QApplication::exec();
 }
 

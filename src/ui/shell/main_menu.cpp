@@ -29,19 +29,50 @@ void MainMenu::Build() {
     }
     for (const MenuRow& row : MainMenuRows()) {
         QMenu* menu = m_menus[static_cast<std::size_t>(row.menu)];
-        if (row.separatorBefore) {
-            menu->addSeparator();
-        }
+        QAction* separator = row.separatorBefore ? menu->addSeparator() : nullptr;
         QAction* action = menu->addAction(Caption(row.caption));
         action->setObjectName(NameText(CommandName(row.command)));
+        action->setCheckable(CommandCheckable(row.command));
         action->setEnabled(CommandEnabled(row.command, EnabledControls{}).value_or(true));
         if (const std::string_view keys = CommandShortcut(row.command); !keys.empty()) {
             action->setShortcut(QKeySequence(NameText(keys), QKeySequence::PortableText));
         }
         connect(action, &QAction::triggered, this,
                 [this, command = row.command] { emit CommandTriggered(command); });
-        m_actions.emplace_back(row.command, action);
+        m_actions.push_back(Item{row.command, action, separator, row});
     }
+}
+
+void MainMenu::ApplyDisplaySetting(int display3D) {
+    for (auto it = m_actions.begin(); it != m_actions.end();) {
+        if (MenuRowShown(it->row, display3D)) {
+            ++it;
+            continue;
+        }
+        QMenu* menu = m_menus[static_cast<std::size_t>(it->row.menu)];
+        if (it->separator != nullptr) {
+            menu->removeAction(it->separator);
+            delete it->separator;
+        }
+        menu->removeAction(it->action);
+        delete it->action;
+        it = m_actions.erase(it);
+    }
+}
+
+void MainMenu::SetChecked(Command command, bool checked) {
+    if (QAction* action = Action(command); action != nullptr && action->isCheckable()) {
+        action->setChecked(checked);
+    }
+}
+
+QAction* MainMenu::Action(Command command) const {
+    for (const Item& item : m_actions) {
+        if (item.command == command) {
+            return item.action;
+        }
+    }
+    return nullptr;
 }
 
 void MainMenu::ApplyEnabling(const EnabledControls& enabled) {
@@ -54,12 +85,12 @@ void MainMenu::ApplyEnabling(const EnabledControls& enabled) {
             menu->menuAction()->setEnabled(*on);
         }
     }
-    for (const auto& [command, action] : m_actions) {
-        if (const std::optional<bool> on = CommandEnabled(command, enabled)) {
-            action->setEnabled(*on);
+    for (const Item& item : m_actions) {
+        if (const std::optional<bool> on = CommandEnabled(item.command, enabled)) {
+            item.action->setEnabled(*on);
         }
-        if (const std::optional<std::string> text = CommandCaption(command, enabled)) {
-            action->setText(FromBytes(*text));
+        if (const std::optional<std::string> text = CommandCaption(item.command, enabled)) {
+            item.action->setText(FromBytes(*text));
         }
     }
 }

@@ -30,6 +30,7 @@
 #include "ui/shell/file_tree_pane.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/mirror_pose_command.h"
+#include "ui/shell/model_view_commands.h"
 #include "ui/shell/motion_editor_commands.h"
 #include "ui/shell/playback_driver.h"
 #include "ui/shell/scenario_editor_commands.h"
@@ -165,8 +166,10 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
         this);
     connect(m_playbackDriver, &PlaybackDriver::ModeRequested, this,
             &CZaziraDavaroZQX70Dlg::ChangeMode);
-    connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this,
-            [this] { RefreshServoList(RefreshCause::PlaybackTick); });
+    connect(m_playbackDriver, &PlaybackDriver::DisplaysUpdated, this, [this] {
+        RefreshServoList(RefreshCause::PlaybackTick);
+        m_modelView->PoseModel();
+    });
 
     TrimmingContext trimming;
     trimming.services = services;
@@ -195,6 +198,10 @@ CZaziraDavaroZQX70Dlg::CZaziraDavaroZQX70Dlg(const MainWindowContext& context, Q
             ApplyEnabling();
         },
         &m_program, [this] { m_poseEditor->ShowGroups(m_project.get(), m_editor); }});
+
+    m_modelView = std::make_unique<ModelViewCommands>(Services(), m_settings);
+    connect(m_modelView.get(), &ModelViewCommands::ShownChanged, this,
+            [this](bool shown) { m_menu->SetChecked(Command::Model3D, shown); });
 }
 
 CZaziraDavaroZQX70Dlg::~CZaziraDavaroZQX70Dlg() {
@@ -252,23 +259,23 @@ bool CZaziraDavaroZQX70Dlg::Initialise() {
         m_messages.Show(kMsgSettingsFileError);
         return false;
     }
-    // 5. Playback box and the enabled state of every control for mode "none"; the 3D model
-    // items are not part of the menus while there is no 3D window.
+    // 5. The 3D items leave the menus when there is no 3D window; the playback box and the
+    // enabled state of every control for mode "none".
+    m_menu->ApplyDisplaySetting(m_settings.Display3D());
     m_playback->Reset();
     ApplyEnabling();
     // 6. Capture threshold.
     m_poseEditor->ResetCaptureThreshold();
-    // 7. Timer 100: while a pose, motion or scenario is edited, each tick will pose the 3D model
-    // from the current pose; until the 3D view exists a tick has nothing to do.
+    // 7. The 3D window, hidden (never shown with the 3D display setting 2).
+    m_modelView->CreateWindow();
+    // 8. Timer 100: while a pose, motion or scenario is edited, each tick poses the 3D model from
+    // the current pose.
     m_timer100.start(100);
     return true;
 }
 
 void CZaziraDavaroZQX70Dlg::OnTimer100() {
-    if (!m_state.Updates3DModel()) {
-        return;
-    }
-    // The 3D model window poses its model here once it exists.
+    m_modelView->OnTimer100();
 }
 
 // ---- routing -------------------------------------------------------------------------------
@@ -278,7 +285,7 @@ void CZaziraDavaroZQX70Dlg::RunCommand(Command command) {
     if (m_session.Busy() || m_playbackDriver->RunCommand(command) || m_poseCommands.Run(command) ||
         m_capture->Run(command) || m_trimming->Run(command) || m_mirrorPose->Run(command) ||
         m_motionCommands->Run(command) || m_scenarioCommands->Run(command) ||
-        m_configuration->Run(command)) {
+        m_configuration->Run(command) || m_modelView->Run(command)) {
         return;
     }
     switch (command) {
@@ -518,7 +525,7 @@ void CZaziraDavaroZQX70Dlg::InstallOpened(OpenedProject&& opened) {
     m_session.SetReverseTable(ReverseTableOf(*m_project));
     m_motionCommands->MotionReplaced();
     m_scenarioCommands->ScenarioReplaced();
-    // With the 3D display setting 1 the 3D window is shown here once it exists.
+    m_modelView->ProjectOpened();
 }
 
 void CZaziraDavaroZQX70Dlg::ReleaseProject() {
@@ -533,6 +540,9 @@ void CZaziraDavaroZQX70Dlg::ReleaseProject() {
     m_motion.reset();
     m_scenario.reset();
     m_motionEditor->CurveStrip()->SetMotion(nullptr, nullptr);
+    if (m_modelView) {
+        m_modelView->ProjectReleased();
+    }
 }
 
 void CZaziraDavaroZQX70Dlg::RebuildFileTree() {
@@ -732,8 +742,8 @@ void CZaziraDavaroZQX70Dlg::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // 1. The 3D display setting follows the 3D window's visibility (unless it is 2); there is
-    // no 3D window yet, so the value is kept as it was read.
+    // 1. The 3D display setting follows the 3D window's visibility (unless it is 2).
+    m_modelView->StoreDisplaySetting();
     // 2. Settings.
     SaveSettings();
     // 3. The save questions; Cancel keeps everything and the window open.
@@ -744,6 +754,7 @@ void CZaziraDavaroZQX70Dlg::closeEvent(QCloseEvent* event) {
     // 4. Release: settings once more, then everything the window owns.
     m_timer100.stop();
     SaveSettings();
+    m_modelView->CloseWindow();
     ReleaseProject();
     m_state.ReleaseProject();
     m_session.Close();

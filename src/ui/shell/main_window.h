@@ -17,7 +17,8 @@
 //
 // Start-up (Initialise) runs in a fixed order: menus, title, state reset, servo type catalogue,
 // settings file (a failure shows message 36 and ends the program without writing anything back),
-// playback box and enabling, capture threshold, the timer. Shutdown (closeEvent) writes the
+// menu items of the 3D display setting, playback box and enabling, capture threshold, the 3D
+// window, the timer. Shutdown (closeEvent) writes the
 // settings, asks the save questions (Cancel keeps the window open), releases the project and
 // writes the settings once more.
 //
@@ -60,6 +61,7 @@ class FileTreePane;
 class MainMenu;
 class MessageSink;
 class MirrorPoseCommand;
+class ModelViewCommands;
 class MotionEditorCommands;
 class MotionEditorPane;
 class PlaybackControls;
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<MotionEditorCommands> m_motionCommands;
     std::unique_ptr<ScenarioEditorCommands> m_scenarioCommands;
     std::unique_ptr<ConfigurationCommands> m_configuration;
+    std::unique_ptr<ModelViewCommands> m_modelView;  // the 3D window and its two commands
     QTimer m_timer100;
     bool m_released = false;
 

@@ -7,6 +7,9 @@
 
 namespace zqx {
 
+class CPoseData;
+class CServoTable;
+
 class ModelWindowControl {
 public:
     virtual ~ModelWindowControl() = default;
@@ -20,6 +23,11 @@ public:
     virtual bool ModelWindowShown() const = 0;
     // While the setting window is open the frames take their preview angles.
     virtual void SetPreview(bool preview) = 0;
+    // Poses the model from the servo table and the pose (nullptr: all angles 0); in preview
+    // the frames take their preview angles.
+    virtual void ApplyPose(const CServoTable& table, const CPoseData* pose) = 0;
+    // Rendering runs only while a project is open.
+    virtual void SetProjectOpen(bool open) = 0;
 };
 
 }  // namespace zqx

@@ -94,9 +94,10 @@ TEST(MainCommandsTest, UsableCommandsFollowTheEnablingRules) {
                                "toTop",      "play",        "stop", "toEnd"};
     EXPECT_EQ(UsableCommands(StateIn(EditMode::None, false)), alwaysThere);
 
-    const Names projectMenus = {"saveProject",    "robotProperty", "projectSetting", "groupSetting",
-                                "servoParameter", "analogMotion",  "jyroSetting",    "dataTransfer",
-                                "controller",     "gSensor",       "defaultSetting"};
+    const Names projectMenus = {
+        "saveProject",  "robotProperty",  "projectSetting", "groupSetting", "servoParameter",
+        "analogMotion", "jyroSetting",    "dataTransfer",   "controller",   "gSensor",
+        "model3D",      "defaultSetting", "model3DSetting"};
     auto with = [&](Names more) {
         Names all = alwaysThere;
         all.insert(all.end(), projectMenus.begin(), projectMenus.end());
@@ -166,6 +167,33 @@ TEST(MainCommandsTest, UndoAndRedoFollowTheHistoryOfTheModesDocument) {
     EXPECT_EQ(CommandCaption(Command::SaveMotion, ComputeEnabling(state)), std::nullopt);
     EXPECT_EQ(CommandShortcut(Command::Undo), "Ctrl+Z");
     EXPECT_EQ(CommandShortcut(Command::Redo), "Ctrl+Shift+Z");
+}
+
+// The 3D display setting 2 (no 3D window) takes "3D Model" with its separator and "3D Model
+// Setting" out of the menus; 0 and 1 keep every row. Only "3D Model" carries a check mark.
+TEST(MainCommandsTest, TheThreeDItemsLeaveTheMenusWithoutA3DWindow) {
+    std::vector<std::string> left;
+    for (const int display3D : {0, 1, kNo3DWindow}) {
+        for (const MenuRow& row : MainMenuRows()) {
+            if (!MenuRowShown(row, display3D)) {
+                left.push_back(std::to_string(display3D) + ":" +
+                               std::string(CommandName(row.command)));
+            }
+        }
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"2:model3D", "2:model3DSetting"}));
+    for (const MenuRow& row : MainMenuRows()) {
+        if (row.command == Command::Model3D) {
+            EXPECT_EQ(row.menu, MenuId::Windows);
+            EXPECT_TRUE(row.separatorBefore);
+        }
+        if (row.command == Command::Model3DSetting) {
+            EXPECT_EQ(row.menu, MenuId::Setting);
+        }
+    }
+    for (const Command command : AllCommands()) {
+        EXPECT_EQ(CommandCheckable(command), command == Command::Model3D) << CommandName(command);
+    }
 }
 
 }  // namespace
