@@ -6,6 +6,7 @@
 // drawing). Showing the window, its check mark and the setting at close are tests/ui/gl's.
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,11 +14,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "core/base/captions.h"
 #include "core/model/servo_table.h"
 #include "core/view3d/model_pose.h"
 #include "ui/view3d/model_scene.h"
 #include "ui/view3d/model_setting_dialog.h"
 #include "ui/view3d/model_window.h"
+#include "ui/widgets/qt_text.h"
 #include "ui_test_support.h"
 
 namespace zqx::test {
@@ -88,6 +91,7 @@ private slots:
     void settingWindowPreviewsAndRestores();
     void modelFollowsAPlayingMotion();
     void realWindowFollowsPlayback();
+    void windowWithoutOpenGLShowsANote();
 };
 
 // With 3DDisplay 2 there is no "3D Model" (nor the separator before it) and no "3D Model
@@ -286,6 +290,26 @@ void ModelViewTest::realWindowFollowsPlayback() {
         }
     }
     QVERIFY(found);
+}
+
+// On a display without OpenGL (this offscreen platform) the 3D window shows a note instead of
+// the drawing area: showing a GL widget there crashed the first paint. Model and poses still work.
+void ModelViewTest::windowWithoutOpenGLShowsANote() {
+    UiFixture f;
+    QVERIFY(StartWithMotion(f));
+    C3DDlg* window = MainWindowProbe::ModelView(*f.window).Window();
+    QVERIFY(window->DrawingArea() == nullptr);
+    window->SetModelWindowShown(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QLabel* note = Find<QLabel>(window, "noOpenGL");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), Caption(caption::k3DNoOpenGL));
+    QVERIFY(window->Loaded());
+    window->PressViewButton(6);
+    window->RunTick();
+    QTest::qWait(250);
+    window->SetModelWindowShown(false);
+    QVERIFY(!window->isVisible());
 }
 
 }  // namespace zqx::test

@@ -476,6 +476,8 @@ constexpr CaptionRow kTable[] = {
                "Draws the edges of the faces only"},
     CaptionRow{k3DBoneMissing, "モデルデータにボーンが見つかりません[%s]",
                "The bone is not found in the model data.[%s]"},
+    CaptionRow{k3DNoOpenGL, "この画面ではOpenGLが使えないため、3Dモデルを表示できません。",
+               "The 3D model cannot be shown: this display offers no OpenGL."},
     // Mirror pose window.
     // 3D model setting window.
     CaptionRow{k3DSetupTitle, "3Dモデル設定", "3D Model Setting"},

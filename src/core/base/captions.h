@@ -544,6 +544,7 @@ inline constexpr int k3DViewBackTip = 754;
 inline constexpr int k3DWireFrame = 755;  // check box
 inline constexpr int k3DWireFrameTip = 756;
 inline constexpr int k3DBoneMissing = 757;  // "...[%s]" with the frame name (a message body)
+inline constexpr int k3DNoOpenGL = 758;     // shown instead of the model without OpenGL
 
 // 3D model setting window.
 inline constexpr int k3DSetupTitle = 760;

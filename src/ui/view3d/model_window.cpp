@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <algorithm>
 
@@ -47,6 +49,14 @@ std::vector<std::pair<int, int>> TableKey(const CServoTable& table) {
     return key;
 }
 
+// Whether the display gives OpenGL contexts. A QOpenGLWidget on a platform that cannot (Qt's
+// offscreen platform, a remote display without GLX) makes the window's first paint crash, so the
+// window then shows a note in its place.
+bool OpenGLAvailable() {
+    QOpenGLContext probe;
+    return probe.create();
+}
+
 }  // namespace
 
 C3DDlg::C3DDlg(ModelWindowContext context, QWidget* owner)
@@ -55,9 +65,16 @@ C3DDlg::C3DDlg(ModelWindowContext context, QWidget* owner)
     if (m_context.folders.empty()) {
         m_context.folders = Model3DFolders();
     }
-    m_drawing = new ModelView(this);
-    m_drawing->setObjectName(QStringLiteral("modelView"));
-    m_drawing->hide();
+    if (OpenGLAvailable()) {
+        m_drawing = new ModelView(this);
+        m_drawing->setObjectName(QStringLiteral("modelView"));
+        m_drawing->hide();
+    } else {
+        m_noDrawing = new QLabel(Caption(caption::k3DNoOpenGL), this);
+        m_noDrawing->setObjectName(QStringLiteral("noOpenGL"));
+        m_noDrawing->setAlignment(Qt::AlignCenter);
+        m_noDrawing->setWordWrap(true);
+    }
     for (int i = 0; i < kViewPresetCount; ++i) {
         auto* button = new QPushButton(Caption(kViewCaptions[static_cast<std::size_t>(i)]), this);
         button->setObjectName(QStringLiteral("viewButton%1").arg(i + 1));
@@ -70,7 +87,9 @@ C3DDlg::C3DDlg(ModelWindowContext context, QWidget* owner)
     m_wireFrame->setObjectName(QStringLiteral("wireFrame"));
     m_wireFrame->setToolTip(Caption(caption::k3DWireFrameTip));
     connect(m_wireFrame, &QCheckBox::toggled, this, [this](bool on) {
-        m_drawing->SetFillMode(on ? FillMode::WireFrame : FillMode::Solid);
+        if (m_drawing != nullptr) {
+            m_drawing->SetFillMode(on ? FillMode::WireFrame : FillMode::Solid);
+        }
     });
     m_closeButton = new QPushButton(Caption(caption::kClose), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -109,10 +128,14 @@ void C3DDlg::ShowNoModelTitle() {
 
 void C3DDlg::Unload() {
     if (m_scene != nullptr) {
-        m_drawing->SetScene(nullptr);
+        if (m_drawing != nullptr) {
+            m_drawing->SetScene(nullptr);
+        }
         m_scene.reset();
     }
-    m_drawing->hide();
+    if (m_drawing != nullptr) {
+        m_drawing->hide();
+    }
     m_meshNames.Clear();
     m_missingReported = false;
     m_reportedTable.clear();
@@ -152,8 +175,10 @@ bool C3DDlg::LoadModel(const tagMODELSETTINGDATA& setting) {
     setWindowTitle(QString::fromStdString(FormatText(
         LoadCaption(caption::k3DTitleFormat),
         {LoadCaption(caption::k3DDisplayTitle), ToBytes(FromBytes(setting.ModelName))})));
-    m_drawing->SetScene(m_scene.get());
-    m_drawing->show();
+    if (m_drawing != nullptr) {
+        m_drawing->SetScene(m_scene.get());
+        m_drawing->show();
+    }
     ResetView(m_view, 0, setting);
     m_missingReported = false;
     m_reportedTable.clear();
@@ -250,8 +275,10 @@ void C3DDlg::Redraw() {
     m_scene->SetPose(m_scene->FindFrame(kRootFrame), m_view.rootPose);
     m_scene->UpdateCombined();
     m_scene->Skin();
-    m_drawing->SetViewMatrix(ViewMatrix(m_view.cameraPoint));
-    m_drawing->update();
+    if (m_drawing != nullptr) {
+        m_drawing->SetViewMatrix(ViewMatrix(m_view.cameraPoint));
+        m_drawing->update();
+    }
 }
 
 void C3DDlg::Tick() {
@@ -269,7 +296,7 @@ void C3DDlg::RunTick() {
 }
 
 void C3DDlg::ApplyMouse() {
-    if (!m_drawing->Dragging()) {
+    if (m_drawing == nullptr || !m_drawing->Dragging()) {
         m_rootReported = false;
         return;
     }
@@ -298,7 +325,11 @@ void C3DDlg::LayOut() {
         UILanguage() == Language::Japanese ? kControlsHeightJapanese : kControlsHeightEnglish;
     const int w = width();
     const int areaHeight = std::max(0, height() - controls);
-    m_drawing->setGeometry(0, 0, w, areaHeight);
+    if (m_drawing != nullptr) {
+        m_drawing->setGeometry(0, 0, w, areaHeight);
+    } else {
+        m_noDrawing->setGeometry(kGap, 0, std::max(1, w - 2 * kGap), areaHeight);
+    }
     // Two rows of three view buttons, then the wire-frame box and Close.
     const int rowHeight = std::max(1, (controls - 4 * kGap) / 3);
     const int buttonWidth = std::max(1, (w - 4 * kGap) / 3);

@@ -34,6 +34,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QLabel;
 
 namespace zqx {
 
@@ -121,7 +122,9 @@ private:
     CMeshNameData m_meshNames;
     std::unique_ptr<ModelScene> m_scene;
     ViewState m_view;
+    // nullptr when the display offers no OpenGL (m_noDrawing says so instead of the model).
     ModelView* m_drawing = nullptr;
+    QLabel* m_noDrawing = nullptr;
     QTimer m_tick;
     bool m_projectOpen = false;
     bool m_preview = false;
