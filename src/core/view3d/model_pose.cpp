@@ -238,4 +238,23 @@ ModelPoseResult InitialModelPose(const tagMODELSETTINGDATA& setting, const CMesh
     return result;
 }
 
+bool MissingFrameNotice::ShouldTell(const CServoTable& table) {
+    std::vector<std::pair<int, int>> key;
+    key.reserve(table.Size());
+    for (const CServoParamData& row : table.Rows()) {
+        key.emplace_back(row.Id, row.UseServo);
+    }
+    if (m_told && key == m_table) {
+        return false;
+    }
+    m_told = true;
+    m_table = std::move(key);
+    return true;
+}
+
+void MissingFrameNotice::Reset() {
+    m_told = false;
+    m_table.clear();
+}
+
 }  // namespace zqx

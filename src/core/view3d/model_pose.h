@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -64,5 +65,19 @@ ModelPoseResult ApplyModelPose(const CServoTable& table, const CPoseData* pose,
 // first record whose frame the model lacks (missingFrame).
 ModelPoseResult InitialModelPose(const tagMODELSETTINGDATA& setting, const CMeshNameData& meshNames,
                                  const FrameLookup& hasFrame);
+
+// When to tell the user about a frame that pass 1 misses. The model is posed every 100 ms, and a
+// message box at each tick would lock the editor: it is told once per loaded model (Reset) and
+// servo table (the ids and use flags, which decide the frames pass 1 looks for).
+class MissingFrameNotice {
+public:
+    // True the first time after a Reset, and again when the table's ids or use flags changed.
+    bool ShouldTell(const CServoTable& table);
+    void Reset();
+
+private:
+    bool m_told = false;
+    std::vector<std::pair<int, int>> m_table;  // (Id, UseServo) per row when last told
+};
 
 }  // namespace zqx

@@ -219,4 +219,16 @@ std::vector<tagMODELSETTINGDATA> ListModelSettings(const std::vector<fs::path>& 
     return settings;
 }
 
+int FindModelSetting(const std::vector<tagMODELSETTINGDATA>& settings, std::string_view fileName) {
+    if (fileName.empty()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        if (settings[i].FileName == fileName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 }  // namespace zqx

@@ -92,5 +92,8 @@ std::filesystem::path ResolveModelFile(const std::vector<std::filesystem::path>&
 // file takes no place and hides nothing); at most 32.
 std::vector<tagMODELSETTINGDATA> ListModelSettings(
     const std::vector<std::filesystem::path>& folders);
+// The position of the setting read from the file of this name in a list, or -1 (also for an
+// empty name).
+int FindModelSetting(const std::vector<tagMODELSETTINGDATA>& settings, std::string_view fileName);
 
 }  // namespace zqx

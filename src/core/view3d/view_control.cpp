@@ -39,6 +39,10 @@ int ReverseFactor(int stored) {
     return stored == -1 ? -1 : 1;
 }
 
+int StoredReverse(bool reversed) {
+    return reversed ? -1 : 1;
+}
+
 bool ButtonChoiceMatches(int choice, bool left, bool right) {
     switch (choice) {
         case 0:

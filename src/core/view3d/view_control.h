@@ -58,6 +58,8 @@ glm::vec3 LightDirection();
 
 // The factor of a stored reverse setting: -1 when it is -1, else +1.
 int ReverseFactor(int stored);
+// The stored reverse setting of a "Reverse" box: -1 when ticked, else +1.
+int StoredReverse(bool reversed);
 
 // The mouse as read once per tick: relative movement since the last tick and the buttons now.
 struct MouseTick {

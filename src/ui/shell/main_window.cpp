@@ -540,9 +540,7 @@ void CZaziraDavaroZQX70Dlg::ReleaseProject() {
     m_motion.reset();
     m_scenario.reset();
     m_motionEditor->CurveStrip()->SetMotion(nullptr, nullptr);
-    if (m_modelView) {
-        m_modelView->ProjectReleased();
-    }
+    m_modelView->ProjectReleased();
 }
 
 void CZaziraDavaroZQX70Dlg::RebuildFileTree() {

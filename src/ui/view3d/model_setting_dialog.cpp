@@ -16,6 +16,7 @@
 
 #include "core/base/captions.h"
 #include "core/base/message_numbers.h"
+#include "core/view3d/view_control.h"
 #include "ui/view3d/model_window_control.h"
 #include "ui/widgets/message_sink.h"
 #include "ui/widgets/qt_text.h"
@@ -28,9 +29,6 @@ namespace {
 // The range of the three mouse speeds.
 constexpr int kSpeedMin = 1;
 constexpr int kSpeedMax = 50;
-// The stored reverse factor of a ticked "Reverse" box, and of an unticked one.
-constexpr int kReversed = -1;
-constexpr int kNotReversed = 1;
 // Column widths of the two lists.
 constexpr int kModelNameWidth = 150;
 constexpr int kServoIdWidth = 60;
@@ -56,13 +54,6 @@ QTreeWidget* MakeList(const char* name, int firstCaption, int firstWidth) {
     list->setColumnWidth(0, firstWidth);
     list->setColumnWidth(1, kDetailWidth);
     return list;
-}
-
-// The file path of a setting's picture: folders are looked in in order; the name stays below
-// them (ResolveModelFile).
-std::filesystem::path PicturePath(const std::vector<std::filesystem::path>& folders,
-                                  const tagMODELSETTINGDATA& setting) {
-    return ResolveModelFile(folders, setting.PictureFile);
 }
 
 }  // namespace
@@ -190,9 +181,7 @@ C3DSetupDlg::Values C3DSetupDlg::values() const {
         v.fileName = m_list[static_cast<std::size_t>(row)].FileName;
     }
     const auto speed = [this](Motion m) { return m_speed[m]->value(); };
-    const auto reverse = [this](Motion m) {
-        return m_reverse[m]->isChecked() ? kReversed : kNotReversed;
-    };
+    const auto reverse = [this](Motion m) { return StoredReverse(m_reverse[m]->isChecked()); };
     const auto button = [this](Motion m) { return m_button[m]->currentIndex(); };
     v.mouse.rotateSpeed = speed(kRotate);
     v.mouse.panSpeed = speed(kMove);
@@ -216,7 +205,7 @@ void C3DSetupDlg::setValues(const Values& v) {
                                                v.mouse.zoomButton};
     for (std::size_t m = 0; m < kMotions; ++m) {
         m_speed[m]->setValue(speeds[m]);  // the slider keeps it within 1..50
-        m_reverse[m]->setChecked(reverses[m] == kReversed);
+        m_reverse[m]->setChecked(ReverseFactor(reverses[m]) < 0);
         // A stored choice outside 0..2 matches no buttons; the list shows none then.
         m_button[m]->setCurrentIndex(
             buttons[m] >= 0 && buttons[m] < m_button[m]->count() ? buttons[m] : -1);
@@ -224,13 +213,7 @@ void C3DSetupDlg::setValues(const Values& v) {
     m_foremost->setChecked(v.foremost);
 
     // The setting of that file name is chosen and scrolled into view (which loads its model).
-    int row = -1;
-    for (std::size_t i = 0; i < m_list.size(); ++i) {
-        if (!v.fileName.empty() && m_list[i].FileName == v.fileName) {
-            row = static_cast<int>(i);
-            break;
-        }
-    }
+    const int row = FindModelSetting(m_list, v.fileName);
     if (row == SelectedRow()) {
         return;
     }
@@ -268,7 +251,7 @@ void C3DSetupDlg::ShowServoLines(const tagMODELSETTINGDATA& setting) {
 void C3DSetupDlg::ShowPicture(const tagMODELSETTINGDATA& setting) {
     m_pixmap = QPixmap();
     if (!setting.PictureFile.empty()) {
-        m_pixmap.load(PathToQString(PicturePath(m_context.folders, setting)));
+        m_pixmap.load(PathToQString(ResolveModelFile(m_context.folders, setting.PictureFile)));
     }
     if (m_pixmap.isNull()) {
         m_picture->clear();
@@ -285,10 +268,8 @@ void C3DSetupDlg::LoadWithWaitCursor(const tagMODELSETTINGDATA& setting) {
 
 tagMODELSETTINGDATA C3DSetupDlg::StoredSetting() const {
     const std::string& file = m_context.settings->File3D();
-    for (const tagMODELSETTINGDATA& setting : m_list) {
-        if (setting.FileName == file) {
-            return setting;
-        }
+    if (const int row = FindModelSetting(m_list, file); row >= 0) {
+        return m_list[static_cast<std::size_t>(row)];
     }
     tagMODELSETTINGDATA setting;
     if (!file.empty()) {

@@ -10,6 +10,7 @@
 #include "core/base/captions.h"
 #include "core/base/language.h"
 #include "core/base/message_numbers.h"
+#include "core/base/text_encoding.h"
 #include "core/base/ui_text.h"
 #include "core/model/servo_table.h"
 #include "ui/view3d/model_scene.h"
@@ -38,16 +39,6 @@ constexpr std::array<int, kViewPresetCount> kViewCaptions = {
 constexpr std::array<int, kViewPresetCount> kViewTips = {
     caption::k3DViewFrontTip, caption::k3DViewRightTip,  caption::k3DViewLeftTip,
     caption::k3DViewTopTip,   caption::k3DViewBottomTip, caption::k3DViewBackTip};
-
-// What of the servo table decides which frames pass 1 looks for.
-std::vector<std::pair<int, int>> TableKey(const CServoTable& table) {
-    std::vector<std::pair<int, int>> key;
-    key.reserve(table.Size());
-    for (const CServoParamData& row : table.Rows()) {
-        key.emplace_back(row.Id, row.UseServo);
-    }
-    return key;
-}
 
 // Whether the display gives OpenGL contexts. A QOpenGLWidget on a platform that cannot (Qt's
 // offscreen platform, a remote display without GLX) makes the window's first paint crash, so the
@@ -101,7 +92,7 @@ C3DDlg::C3DDlg(ModelWindowContext context, QWidget* owner)
     LayOut();
 
     m_tick.setInterval(kTickMs);
-    connect(&m_tick, &QTimer::timeout, this, &C3DDlg::Tick);
+    connect(&m_tick, &QTimer::timeout, this, &C3DDlg::RunTick);
     m_tick.start();
 }
 
@@ -137,8 +128,7 @@ void C3DDlg::Unload() {
         m_drawing->hide();
     }
     m_meshNames.Clear();
-    m_missingReported = false;
-    m_reportedTable.clear();
+    m_missingFrame.Reset();
 }
 
 bool C3DDlg::LoadModel(const tagMODELSETTINGDATA& setting) {
@@ -172,16 +162,14 @@ bool C3DDlg::LoadModel(const tagMODELSETTINGDATA& setting) {
     m_scene = std::make_unique<ModelScene>(std::move(loaded));
     SetPoses(initial.poses);
     // The model name is as the setting file holds it (UTF-8, or CP932 from older systems).
-    setWindowTitle(QString::fromStdString(FormatText(
-        LoadCaption(caption::k3DTitleFormat),
-        {LoadCaption(caption::k3DDisplayTitle), ToBytes(FromBytes(setting.ModelName))})));
+    setWindowTitle(QString::fromStdString(
+        FormatText(LoadCaption(caption::k3DTitleFormat),
+                   {LoadCaption(caption::k3DDisplayTitle), StoredTextAsUtf8(setting.ModelName)})));
     if (m_drawing != nullptr) {
         m_drawing->SetScene(m_scene.get());
         m_drawing->show();
     }
     ResetView(m_view, 0, setting);
-    m_missingReported = false;
-    m_reportedTable.clear();
     Redraw();
     return true;
 }
@@ -199,7 +187,7 @@ void C3DDlg::ReportMissingFrame(const std::string& frame) {
     Message message;
     message.caption = caption::k3DBoneMissing;
     // The frame name is as the mesh name file holds it (UTF-8 or CP932): the text is UTF-8.
-    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {ToBytes(FromBytes(frame))});
+    message.body = FormatText(LoadCaption(caption::k3DBoneMissing), {StoredTextAsUtf8(frame)});
     m_context.messages->Show(message);
 }
 
@@ -227,18 +215,9 @@ void C3DDlg::ApplyPose(const CServoTable& table, const CPoseData* pose) {
         ApplyModelPose(table, pose, m_meshNames, m_preview,
                        [&scene](std::string_view name) { return scene.FindFrame(name) >= 0; });
     SetPoses(result.poses);
-    if (!result.missingFrame) {
-        return;
+    if (result.missingFrame && m_missingFrame.ShouldTell(table)) {
+        ReportMissingFrame(*result.missingFrame);
     }
-    // The main window poses the model every 100 ms: a modal box each time would lock the
-    // editor, so the frame is told once until another model or another servo table.
-    std::vector<std::pair<int, int>> key = TableKey(table);
-    if (m_missingReported && key == m_reportedTable) {
-        return;
-    }
-    m_missingReported = true;
-    m_reportedTable = std::move(key);
-    ReportMissingFrame(*result.missingFrame);
 }
 
 void C3DDlg::SetProjectOpen(bool open) {
@@ -279,10 +258,6 @@ void C3DDlg::Redraw() {
         m_drawing->SetViewMatrix(ViewMatrix(m_view.cameraPoint));
         m_drawing->update();
     }
-}
-
-void C3DDlg::Tick() {
-    RunTick();
 }
 
 void C3DDlg::RunTick() {

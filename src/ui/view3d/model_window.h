@@ -109,7 +109,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void Tick();
     void ApplyMouse();
     void Unload();
     void ShowNoModelTitle();
@@ -134,8 +133,7 @@ private:
     QCheckBox* m_wireFrame = nullptr;
     QPushButton* m_closeButton = nullptr;
     // The missing frame is told once per loaded model and servo table (ids and use flags).
-    bool m_missingReported = false;
-    std::vector<std::pair<int, int>> m_reportedTable;
+    MissingFrameNotice m_missingFrame;
     // The missing root frame is told once per drag.
     bool m_rootReported = false;
 };

@@ -316,5 +316,27 @@ TEST(ModelPoseTest, TheLoadTurnsTheFramesOfTheListedServosToTheirInitialAngle) {
     EXPECT_TRUE(missing.poses.empty());
 }
 
+// Posed every 100 ms, a missing frame is told once, again only for another model (Reset) or a
+// table whose ids or use flags changed; other changes of the table tell nothing new.
+TEST(ModelPoseTest, AMissingFrameIsToldOncePerModelAndServoTable) {
+    Robot robot;
+    robot.Add(1, 0.0);
+    robot.Add(2, 0.0);
+    MissingFrameNotice notice;
+    EXPECT_TRUE(notice.ShouldTell(robot.table));
+    EXPECT_FALSE(notice.ShouldTell(robot.table));
+    robot.table.Rows()[0].InitAngle.Set(10.0);
+    EXPECT_FALSE(notice.ShouldTell(robot.table));
+
+    robot.table.Rows()[1].UseServo = 0;
+    EXPECT_TRUE(notice.ShouldTell(robot.table));
+    robot.table.Rows()[1].Id = 7;
+    EXPECT_TRUE(notice.ShouldTell(robot.table));
+    EXPECT_FALSE(notice.ShouldTell(robot.table));
+
+    notice.Reset();
+    EXPECT_TRUE(notice.ShouldTell(robot.table));
+}
+
 }  // namespace
 }  // namespace zqx

@@ -218,6 +218,19 @@ TEST(ModelSettingTest, ListsAtMost32ReadableSettingsSortedByName) {
     EXPECT_EQ(list[31].FileName, "m30.3di");
 }
 
+TEST(ModelSettingTest, ASettingIsFoundByItsFileName) {
+    std::vector<tagMODELSETTINGDATA> list(3);
+    list[0].FileName = "a.3di";
+    list[1].FileName = "b.3di";
+    list[2].FileName = "b.3di";
+    EXPECT_EQ(FindModelSetting(list, "b.3di"), 1);
+    EXPECT_EQ(FindModelSetting(list, "a.3di"), 0);
+    EXPECT_EQ(FindModelSetting(list, "B.3di"), -1);
+    EXPECT_EQ(FindModelSetting(list, ""), -1);
+    list.push_back({});  // a setting without a file name is never found by the empty name
+    EXPECT_EQ(FindModelSetting(list, ""), -1);
+}
+
 TEST(ModelSettingTest, AnEarlierFolderHidesTheSameNameInALaterOne) {
     test::ScratchDir dir;
     const fs::path user = dir.Path() / "user";

@@ -125,6 +125,17 @@ Mouse3DSettings Mouse(int rotate, int pan, int zoom) {
     return m;
 }
 
+// A ticked "Reverse" box is stored as -1 and read back as the factor -1; the shipped value 1 and
+// any other stored value leave the direction as it is.
+TEST(ViewControlTest, ReverseSettingsAreStoredAsFactors) {
+    EXPECT_EQ(StoredReverse(true), -1);
+    EXPECT_EQ(StoredReverse(false), 1);
+    EXPECT_EQ(ReverseFactor(StoredReverse(true)), -1);
+    EXPECT_EQ(ReverseFactor(StoredReverse(false)), 1);
+    EXPECT_EQ(ReverseFactor(0), 1);
+    EXPECT_EQ(ReverseFactor(2), 1);
+}
+
 TEST(ViewControlTest, DraggingTurnsTheRootByWholeDegreesPerTick) {
     const struct {
         const char* what;

@@ -47,6 +47,15 @@ tagMODELSETTINGDATA FigureSetting() {
     return s;
 }
 
+// The panels of render_parts.x (a textured one and a skinned one), with no servos.
+tagMODELSETTINGDATA PartsSetting() {
+    tagMODELSETTINGDATA s = FigureSetting();
+    s.ModelFile = "render_parts.x";
+    s.MeshNameFile.clear();
+    s.SCN = 0;
+    return s;
+}
+
 CServoTable Servos(std::initializer_list<int> ids) {
     CServoTable table;
     for (int id : ids) {
@@ -244,11 +253,7 @@ private slots:
 
     void texturesKeepTheirUpperSideUp() {
         Window w;
-        tagMODELSETTINGDATA setting = FigureSetting();
-        setting.ModelFile = "render_parts.x";
-        setting.MeshNameFile.clear();
-        setting.SCN = 0;
-        QVERIFY(w.ShowAndLoad(setting));
+        QVERIFY(w.ShowAndLoad(PartsSetting()));
         const QImage image = w.Grab();
         const QRgb upper = w.PixelAt(image, {-20.0f, 33.0f, 0.0f});
         const QRgb lower = w.PixelAt(image, {-20.0f, 27.0f, 0.0f});
@@ -261,11 +266,7 @@ private slots:
 
     void aSkinnedMeshFollowsItsBone() {
         Window w;
-        tagMODELSETTINGDATA setting = FigureSetting();
-        setting.ModelFile = "render_parts.x";
-        setting.MeshNameFile.clear();
-        setting.SCN = 0;
-        QVERIFY(w.ShowAndLoad(setting));
+        QVERIFY(w.ShowAndLoad(PartsSetting()));
         const glm::vec3 atRest{15.0f, 20.0f, 0.0f};
         const glm::vec3 turned{-20.0f, 15.0f, 0.0f};  // atRest turned 90 degrees about Z
         const QImage before = w.Grab();
